@@ -1,0 +1,170 @@
+// The engine: owns scene objects, templates and scenes, runs the frame, holds the clocks, the
+// routine scheduler and the modules.
+//
+// Frame order (Engine::Frame):
+//   1. input        modules' BeginFrame
+//   2. physics      0..n steps of fixedDeltaTime from an accumulator of game time; each step runs
+//                   every FixedUpdate, then the modules' StepPhysics (the world's step)
+//   3. update       Update by execution order (Start right before a component's first step)
+//   4. routines     resume the routines whose wait is over
+//   5. late         LateUpdate by execution order
+//   6. destruction  objects and components destroyed this frame, and delayed destructions now due
+//   7. render       modules' Render
+//   8. scene load   a pending LoadScene takes effect
+// Components attached during steps 3-5 get their first step in the next frame; those attached
+// during 1-2 get it in the same frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/module.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+using TemplateBuilder = std::function<void(Object& root)>;
+using SceneBuilder = std::function<void(Engine& engine)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- objects ---
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    // Builds a copy of a named template: its creation and enable calls run at once. The copy is named
+    // "<template>(Clone)". Throws std::runtime_error for an unknown template.
+    Object& Instantiate(const std::string& templateName, Vec2 position = {}, float rotation = 0.0f,
+                        Object* parent = nullptr);
+    // Takes effect at the end of this frame, or once delay game seconds have passed.
+    void Destroy(Object* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(Object* object);
+    const std::vector<Object*>& RootObjects() const { return roots_; }
+    // The first live object with this name, searching depth first from the roots.
+    Object* FindObject(std::string_view name) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+    bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+
+    // --- scenes ---
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    // Takes effect after the current frame (or at once when called outside a frame).
+    void LoadScene(const std::string& name);
+    const std::string& SceneName() const { return sceneName_; }
+    int SceneLoadCount() const { return sceneLoads_; }
+
+    // --- time and frame ---
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    // Runs one frame that lasted unscaledDelta real seconds.
+    void Frame(float unscaledDelta);
+    bool InFrame() const { return inFrame_; }
+    void Quit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+    RoutineScheduler& Routines() { return routines_; }
+
+    // --- modules ---
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        auto m = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *m;
+        modules_.push_back({std::type_index(typeid(T)), std::move(m)});
+        return ref;
+    }
+    template <class T>
+    T* GetModule() const {
+        for (auto& [type, m] : modules_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(m.get());
+        return nullptr;
+    }
+
+    // Every module that also implements the interface I (e.g. the window's event sinks).
+    template <class I>
+    std::vector<I*> ModulesOf() const {
+        std::vector<I*> out;
+        for (auto& [type, m] : modules_)
+            if (auto* i = dynamic_cast<I*>(m.get())) out.push_back(i);
+        return out;
+    }
+
+    // Runs fn as one guarded component call: an exception is logged against c and goes no further.
+    template <class F>
+    void Guard(Component* c, const char* call, F&& fn);
+
+private:
+    friend class Object;
+    friend class Component;
+
+    void Register(Component* c);
+    void RefreshOrder(Component* c);
+    void Wake(Object& root);  // creation and enable calls for a tree that finished building
+    void ActivateComponents(Object& o);
+    void DeactivateComponents(Object& o);
+    void CallAwake(Component* c);
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+    void EnsureStarted(Component* c);
+    void PhysicsPhase();
+    void FlushDestruction();
+    void DestroyNow(Object* o);
+    void UnloadScene();
+    void BuildScene(const std::string& name);
+    void Snapshot();
+    void LogCallError(Component* c, const char* call, const char* what);
+
+    std::vector<std::unique_ptr<Object>> objects_;  // unordered; each Object knows nothing of its slot
+    std::vector<Object*> roots_;
+    std::vector<Component*> registry_;  // sorted by (order, serial)
+    bool registryDirty_ = false;
+    std::vector<Component*> snapshot_;
+    std::vector<Object*> pendingObjects_;
+    std::vector<Component*> pendingComponents_;
+    struct Delayed {
+        Weak<Object> object;
+        double at;
+    };
+    std::vector<Delayed> delayed_;
+
+    std::map<std::string, TemplateBuilder> templates_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    int sceneLoads_ = 0;
+    int building_ = 0;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<Module>>> modules_;
+    RoutineScheduler routines_;
+    Time time_;
+    double accumulator_ = 0.0;
+    uint64_t nextId_ = 1;
+    uint64_t nextSerial_ = 1;
+    bool inFrame_ = false;
+    bool quit_ = false;
+};
+
+template <class F>
+void Engine::Guard(Component* c, const char* call, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogCallError(c, call, e.what());
+    } catch (...) {
+        LogCallError(c, call, "unknown error");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/core/routine.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Waits compare clocks built from float frame deltas; a hair of slack keeps "1.5 s" from
+// landing one frame late through rounding.
+constexpr double kTimeSlack = 1e-6;
+
+void Suspend(Routine::Handle h, WaitKind kind) {
+    RoutineState* s = h.promise().state;
+    s->leaf = h;
+    s->wait = kind;
+    s->suspendFrame = s->scheduler->GetClock().frame;
+}
+
+std::string DescribeError(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation && p.state && !p.state->error) {
+        p.state->leaf = p.continuation;
+        return p.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
+    RoutineState* s = outer.promise().state;
+    h_.promise().state = s;
+    h_.promise().continuation = outer;
+    s->leaf = h_;
+    return h_;
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    Suspend(h, WaitKind::GameSeconds);
+    RoutineState* s = h.promise().state;
+    s->until = s->scheduler->GetClock().gameTime + seconds;
+}
+
+void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept {
+    Suspend(h, WaitKind::RealSeconds);
+    RoutineState* s = h.promise().state;
+    s->until = s->scheduler->GetClock().realTime + seconds;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept { Suspend(h, WaitKind::Frame); }
+
+void WaitUntil::await_suspend(Routine::Handle h) noexcept {
+    Suspend(h, WaitKind::Until);
+    h.promise().state->predicate = std::move(predicate);
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto s = state_.lock();
+    return s && !s->stopped && !s->finished;
+}
+
+void RoutineHandle::Stop() {
+    auto s = state_.lock();
+    if (!s || s->finished) return;
+    s->stopped = true;
+    s->scheduler->StopOwnedBy(nullptr);  // collects at once when nothing is being resumed
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : routines_) s->stopped = true;
+    depth_ = 0;
+    Collect();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::shared_ptr<const LifeToken> ownerLife) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto state = std::make_shared<RoutineState>();
+    state->scheduler = this;
+    state->top = h;
+    state->leaf = h;
+    state->owner = owner;
+    state->hasOwner = owner != nullptr;
+    state->ownerLife = std::move(ownerLife);
+    h.promise().state = state.get();
+    routines_.push_back(state);
+    RoutineHandle handle(state);
+    Resume(*state);
+    Collect();
+    return handle;
+}
+
+void RoutineScheduler::Resume(RoutineState& s) {
+    ++depth_;
+    s.wait = WaitKind::None;
+    s.predicate = nullptr;
+    s.leaf.resume();
+    if (s.error) {
+        log::ErrorF("routine", "{} ended by an error: {}", s.owner ? DescribeComponent(*s.owner) : "engine routine",
+                    DescribeError(s.error));
+        s.stopped = true;
+    } else if (s.top.done()) {
+        s.finished = true;
+    }
+    --depth_;
+}
+
+bool RoutineScheduler::Ready(RoutineState& s) {
+    if (s.stopped || s.finished) return false;
+    if (s.hasOwner && !(s.ownerLife && s.ownerLife->alive)) {
+        s.stopped = true;
+        return false;
+    }
+    if (clock_.frame <= s.suspendFrame) return false;
+    switch (s.wait) {
+        case WaitKind::None:
+        case WaitKind::Frame: return true;
+        case WaitKind::GameSeconds: return clock_.gameTime + kTimeSlack >= s.until;
+        case WaitKind::RealSeconds: return clock_.realTime + kTimeSlack >= s.until;
+        case WaitKind::Until:
+            try {
+                return s.predicate && s.predicate();
+            } catch (const std::exception& e) {
+                log::ErrorF("routine", "{} ended by an error in its wait condition: {}",
+                            s.owner ? DescribeComponent(*s.owner) : "engine routine", e.what());
+                s.stopped = true;
+                return false;
+            }
+    }
+    return false;
+}
+
+void RoutineScheduler::Tick() {
+    // Routines begun during this pass were just run once; they wait for a later frame by their suspendFrame.
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        std::shared_ptr<RoutineState> s = routines_[i];
+        if (Ready(*s)) Resume(*s);
+    }
+    Collect();
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+    if (owner) {
+        for (auto& s : routines_)
+            if (s->owner == owner) s->stopped = true;
+    }
+    Collect();
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& s : routines_) s->stopped = true;
+    Collect();
+}
+
+size_t RoutineScheduler::Count() const {
+    return size_t(std::count_if(routines_.begin(), routines_.end(),
+                                [](const auto& s) { return !s->stopped && !s->finished; }));
+}
+
+void RoutineScheduler::Collect() {
+    if (depth_ > 0) return;
+    // Destroying a frame can run destructors that stop or begin other routines; take the dead out first.
+    std::vector<std::shared_ptr<RoutineState>> dead;
+    auto it = std::stable_partition(routines_.begin(), routines_.end(),
+                                    [](const auto& s) { return !s->stopped && !s->finished; });
+    dead.assign(std::make_move_iterator(it), std::make_move_iterator(routines_.end()));
+    routines_.erase(it, routines_.end());
+    for (auto& s : dead) {
+        if (s->top) {
+            auto top = s->top;
+            s->top = {};
+            s->leaf = {};
+            s->finished = true;
+            top.destroy();
+        }
+    }
+}
+
+}  // namespace engine

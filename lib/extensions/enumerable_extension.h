@@ -1,0 +1,42 @@
+// The element of a sequence with the least or greatest computed value. Ties keep the earliest;
+// an empty sequence, or one whose values are all NaN or beyond the float range, gives T{}.
+#pragma once
+
+#include <ranges>
+#include <utility>
+
+namespace TesselLib::Extensions {
+
+constexpr float kMaxFloat = 3.4028235e38f;
+
+template <std::ranges::input_range Seq, class F>
+auto MinBy(Seq&& enumerable, F&& valueFunc) {
+    using T = std::ranges::range_value_t<Seq>;
+    T best{};
+    float bestValue = kMaxFloat;
+    for (auto&& e : enumerable) {
+        float v = float(valueFunc(e));
+        if (v < bestValue) {
+            best = e;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+template <std::ranges::input_range Seq, class F>
+auto MaxBy(Seq&& enumerable, F&& valueFunc) {
+    using T = std::ranges::range_value_t<Seq>;
+    T best{};
+    float bestValue = -kMaxFloat;
+    for (auto&& e : enumerable) {
+        float v = float(valueFunc(e));
+        if (v > bestValue) {
+            best = e;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+}  // namespace TesselLib::Extensions

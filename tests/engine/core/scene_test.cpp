@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "support/recorder.h"
+
+using engine::Engine;
+using engine::Object;
+using testing_support::AddRecorder;
+using testing_support::Journal;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct SceneLoader : engine::Component {
+    std::string target;
+    void Update() override {
+        if (!target.empty()) GetEngine().LoadScene(target);
+        target.clear();
+    }
+};
+
+TEST(Scenes, LoadTakesEffectAfterTheFrameAndKeepsPersistentObjects) {
+    Engine e;
+    Journal j;
+    e.GetTime().timeScale = 0.0f;
+    engine::Weak<Object> persistent;
+    e.RegisterScene("A", [&](Engine& en) {
+        Object& a = en.CreateObject("a");
+        AddRecorder(a, j, "a", 0, false);
+        a.AddComponentWith<SceneLoader>([](SceneLoader& l) { l.target = "B"; });
+        Object& keep = en.CreateObject("keep");
+        AddRecorder(keep, j, "keep", 0, false);
+        en.DontDestroyOnLoad(&keep);
+        persistent = keep.Handle();
+    });
+    e.RegisterScene("B", [&](Engine& en) { AddRecorder(en.CreateObject("b"), j, "b", 0, false); });
+    e.LoadScene("A");
+    EXPECT_EQ(j, (Lines{"a.Awake", "a.OnEnable", "keep.Awake", "keep.OnEnable"}));
+    EXPECT_EQ(e.SceneName(), "A");
+    j.clear();
+    e.Frame(1 / 60.f);
+    EXPECT_EQ(e.SceneName(), "B");
+    EXPECT_EQ(j, (Lines{"a.Start", "keep.Start", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+    EXPECT_TRUE(persistent);
+    EXPECT_EQ(e.FindObject("a"), nullptr);
+    EXPECT_NE(e.FindObject("b"), nullptr);
+}
+
+TEST(Scenes, SceneObjectsAreAllBuiltBeforeAnyCreationCall) {
+    struct Finder : engine::Component {
+        bool sawOther = false;
+        void Awake() override { sawOther = GetEngine().FindObject("second") != nullptr; }
+    };
+    Engine e;
+    Finder* f = nullptr;
+    e.RegisterScene("S", [&](Engine& en) {
+        f = &en.CreateObject("first").AddComponent<Finder>();
+        en.CreateObject("second");
+    });
+    e.LoadScene("S");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->sawOther);
+}
+
+TEST(Scenes, UnknownSceneIsRefusedAndTheCurrentOneStays) {
+    Engine e;
+    e.RegisterScene("S", [](Engine& en) { en.CreateObject("x"); });
+    e.LoadScene("S");
+    e.LoadScene("Missing");
+    EXPECT_EQ(e.SceneName(), "S");
+    EXPECT_NE(e.FindObject("x"), nullptr);
+}
+
+}  // namespace
