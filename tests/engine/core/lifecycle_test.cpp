@@ -84,7 +84,7 @@ TEST(Lifecycle, ExecutionOrderBandsRunAfterDefaultComponents) {
     EXPECT_EQ(updates, (Lines{"plain.Update", "plain2.Update", "move.Update", "attack.Update", "other.Update"}));
 }
 
-TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+TEST(Lifecycle, DestroyAskedBetweenFramesLandsBeforeTheNextFrame) {
     Engine e;
     Journal j;
     e.GetTime().timeScale = 0.0f;
