@@ -42,6 +42,7 @@ TEST(SelectRandomN, IsLazyUntilWalked) {
 }
 
 struct SelectCase {
+    const char* name;
     int count;
     std::vector<int> draws;
     std::vector<int> expected;
@@ -61,13 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SelectRandomNCases,
     ::testing::Values(
         // count 2 of 5: draws against (total, selected) = (5,2) pick, (4,1) skip, (3,1) pick, then none left.
-        SelectCase{2, {0, 3, 0, 0, 0}, {1, 3}},
+        SelectCase{"FirstAndThird", 2, {0, 3, 0, 0, 0}, {1, 3}},
         // Draws at the top of every range never pick, until the tail forces the last two in.
-        SelectCase{2, {4, 3, 2, 1, 0}, {4, 5}},
+        SelectCase{"TailForcesTheLastTwo", 2, {4, 3, 2, 1, 0}, {4, 5}},
         // count 7 over 5: every draw is below the selected count, so all come out in order.
-        SelectCase{7, {4, 3, 2, 1, 0}, {1, 2, 3, 4, 5}},
+        SelectCase{"MoreThanThereAre", 7, {4, 3, 2, 1, 0}, {1, 2, 3, 4, 5}},
         // count 0: nothing can be picked, yet every element still costs its draw.
-        SelectCase{0, {0, 0, 0, 0, 0}, {}}));
+        SelectCase{"None", 0, {0, 0, 0, 0, 0}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelectRandomN, ExactlyCountWithRealDraws) {
     std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8};
