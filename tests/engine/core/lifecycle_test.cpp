@@ -81,7 +81,8 @@ TEST(Lifecycle, ExecutionOrderBandsRunAfterDefaultComponents) {
     Lines updates;
     for (auto& l : j)
         if (l.ends_with(".Update")) updates.push_back(l);
-    EXPECT_EQ(updates, (Lines{"plain.Update", "plain2.Update", "move.Update", "attack.Update", "other.Update"}));
+    EXPECT_EQ(updates,
+              (Lines{"plain.Update", "plain2.Update", "move.Update", "attack.Update", "other.Update"}));
 }
 
 TEST(Lifecycle, DestroyAskedBetweenFramesLandsBeforeTheNextFrame) {
