@@ -37,11 +37,11 @@ float AnimationCurve::Evaluate(float t) const {
     float dt = k1.time - k0.time;
     float s = (t - k0.time) / dt;
     float s2 = s * s, s3 = s2 * s;
-    float h00 = 2 * s3 - 3 * s2 + 1;
     float h10 = s3 - 2 * s2 + s;
     float h01 = -2 * s3 + 3 * s2;
     float h11 = s3 - s2;
-    return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+    // The Hermite sum with h00 = 1 - h01 folded in, so a flat segment gives back its value exactly.
+    return k0.value + (k1.value - k0.value) * h01 + dt * (h10 * k0.outTangent + h11 * k1.inTangent);
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {

@@ -83,21 +83,24 @@ void SceneAnimationTarget::SetFloat(const std::string& path, AnimProperty proper
                                     float value) {
     Object* o = Resolve(path);
     if (!o) return;
+    // Unchanged values are not written again: each transform write counts as a move (physics reads
+    // it as a teleport), and a clip holding a pose would otherwise move its objects every frame.
+    Vec2 p = o->LocalPosition(), s = o->LocalScale();
     switch (property) {
         case AnimProperty::PositionX:
-            o->SetLocalPosition({value, o->LocalPosition().y});
+            if (p.x != value) o->SetLocalPosition({value, p.y});
             return;
         case AnimProperty::PositionY:
-            o->SetLocalPosition({o->LocalPosition().x, value});
+            if (p.y != value) o->SetLocalPosition({p.x, value});
             return;
         case AnimProperty::ScaleX:
-            o->SetLocalScale({value, o->LocalScale().y});
+            if (s.x != value) o->SetLocalScale({value, s.y});
             return;
         case AnimProperty::ScaleY:
-            o->SetLocalScale({o->LocalScale().x, value});
+            if (s.y != value) o->SetLocalScale({s.x, value});
             return;
         case AnimProperty::Rotation:
-            o->SetLocalRotation(value);
+            if (o->LocalRotation() != value) o->SetLocalRotation(value);
             return;
         case AnimProperty::ColorR:
         case AnimProperty::ColorG:

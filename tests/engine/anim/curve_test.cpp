@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/case_name.h"
+
 namespace engine {
 namespace {
 
@@ -20,6 +22,10 @@ struct EvalCase {
     float t;
     float expected;
 };
+
+void PrintTo(const EvalCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CurveEvaluate : public ::testing::TestWithParam<EvalCase> {};
 
@@ -43,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"after the last key holds it", kBent, 100.0f, -1.0f},
         EvalCase{"on the first key", kBent, 1.0f, 2.0f}, EvalCase{"on the last key", kBent, 3.0f, -1.0f},
         // s = 0.25: tangents scale by the segment's 2 s.
-        EvalCase{"quarter way, hand-computed", kBent, 1.5f, Hermite(2, 3 * 2, -1, 0.5f * 2, 0.25f)},
-        // 0.84375*2 + 0.28125*6 + 0.15625*(-1) + (-0.09375)*1 = 3.125
-        EvalCase{"quarter way, by hand", kBent, 1.5f, 3.125f},
+        EvalCase{"quarter way, from the basis", kBent, 1.5f, Hermite(2, 3 * 2, -1, 0.5f * 2, 0.25f)},
+        // h00 = 0.84375, h10 = 0.140625, h01 = 0.15625, h11 = -0.046875 at s = 0.25:
+        // 0.84375*2 + 0.140625*6 + 0.15625*(-1) + (-0.046875)*1 = 2.328125
+        EvalCase{"quarter way, by hand", kBent, 1.5f, 2.328125f},
         EvalCase{"middle key's out tangent drives the right segment", kThree, 1.5f,
                  Hermite(1, 4 * 2, 0, 0, 0.25f)},
         EvalCase{"middle key's in tangent drives the left segment", kThree, 0.5f, Hermite(0, 1, 1, -2, 0.5f)},
@@ -56,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"constant", AnimationCurve::Constant(0, 1, 7), 0.3f, 7.0f},
         EvalCase{"infinite tangent steps",
                  AnimationCurve({{0, 1, 0, std::numeric_limits<float>::infinity()}, {1, 5, 0, 0}}), 0.9f,
-                 1.0f}));
+                 1.0f}),
+    anim_test::CaseName());
 
 TEST(AnimationCurve, KeysStaySortedAndSameTimeReplaces) {
     AnimationCurve c;
@@ -86,7 +94,8 @@ TEST(AnimationCurve, HelpersSetTheirTangents) {
         EXPECT_FLOAT_EQ(k.inTangent, 2.0f);
         EXPECT_FLOAT_EQ(k.outTangent, 2.0f);
     }
-    for (const Keyframe& k : AnimationCurve::EaseInOut(0, 0, 1, 1).Keys()) {
+    AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    for (const Keyframe& k : ease.Keys()) {
         EXPECT_EQ(k.inTangent, 0.0f);
         EXPECT_EQ(k.outTangent, 0.0f);
     }

@@ -9,7 +9,11 @@
 
 #include "engine/anim/clip.h"
 
-namespace engine::testing {
+namespace anim_test {
+
+using engine::AnimationTarget;
+using engine::AnimEventArg;
+using engine::AnimProperty;
 
 class RecordingTarget : public AnimationTarget {
   public:
@@ -54,4 +58,4 @@ class RecordingTarget : public AnimationTarget {
     std::function<void(const std::string&)> onEvent;
 };
 
-}  // namespace engine::testing
+}  // namespace anim_test
