@@ -1,4 +1,4 @@
-#include "engine/anim/animator.h"
+#include "engine/anim/anim.h"
 
 #include <gtest/gtest.h>
 
