@@ -12,12 +12,12 @@
 namespace engine {
 
 class KvStoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class KvStore {
-public:
+  public:
     // Opens (creating when absent) the database file at path. Throws KvStoreError with a message that
     // names the file and says what is wrong when it cannot be opened or fails its integrity check.
     static std::unique_ptr<KvStore> Open(const std::string& path);
@@ -29,6 +29,8 @@ public:
     KvStore& operator=(const KvStore&) = delete;
 
     bool HasKey(const std::string& key) const;
+    // A key that is absent, or that holds the other kind of value (GetInt on a string, GetString on an
+    // integer), reads as defaultValue. Read failures of the file itself throw KvStoreError.
     int64_t GetInt(const std::string& key, int64_t defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     // Throw KvStoreError when the write cannot be committed; the previous value then stays.
@@ -38,7 +40,7 @@ public:
 
     const std::string& Path() const;
 
-private:
+  private:
     struct Impl;
     explicit KvStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
