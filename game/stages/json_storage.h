@@ -1,21 +1,21 @@
-// One JSON-serialised value under one key of the key-value store, read once and cached. T converts
-// through to_json/from_json on nlohmann::ordered_json (found by argument-dependent lookup).
+// One JSON-serialised record under one key of the key-value store, read once and cached.
 //
 // A stored text that is not valid JSON, or whose members have the wrong types, must neither stop
 // the game nor be lost: the value starts empty, the damaged text is copied under a backup key that
 // is not in use yet, and an error is logged. The next Set then replaces the damaged text.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "engine/storage/kv_store.h"
 
 namespace game {
 
-template <class T>
+template <engine::JsonRecord T>
 class JsonStorage {
   public:
     // store may be null: nothing is read, and Set refuses to pretend it saved.
@@ -36,22 +36,19 @@ class JsonStorage {
         value = std::move(t);
         loaded = true;
         if (!store) throw std::runtime_error("no key-value store is open; \"" + key + "\" was not saved");
-        nlohmann::ordered_json j = value;
-        store->SetString(key, j.dump());
+        store->SetString(key, engine::Serialize(value));
     }
 
     const std::string& Key() const { return key; }
-    // The key under which a damaged text was kept, or empty when none was found.
+    // The key under which a damaged text was kept; empty when none was damaged.
     const std::string& BackupKey() const { return backupKey; }
 
   private:
     T Read() {
         const std::string text = store && store->HasKey(key) ? store->GetString(key) : std::string("{}");
-        auto j = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (j.is_discarded()) return Damaged(text, "it is not valid JSON");
         try {
-            return j.template get<T>();
-        } catch (const std::exception& e) {
+            return engine::Deserialize<T>(text);
+        } catch (const engine::JsonError& e) {
             return Damaged(text, e.what());
         }
     }
@@ -62,8 +59,9 @@ class JsonStorage {
         store->SetString(backupKey, text);
         engine::log::ErrorF(
             "storage",
-            "the stored \"{}\" cannot be read ({}); starting from empty, the text is kept under \"{}\"", key,
-            why, backupKey);
+            "the stored \"{}\" cannot be read ({}); starting from empty progress, the text is kept "
+            "under \"{}\"",
+            key, why, backupKey);
         return T{};
     }
 
