@@ -200,9 +200,21 @@ std::optional<double> ParseBeats(std::string_view text) {
 // Notes written one after another, e.g. "C4:1 E4+G4:0.5@0.7 r:0.5 | x:1/3". Returns the notes with beats
 // counted from the sequence's start and sets `length` to the beats it spans.
 std::vector<Note> ParseSequence(const json& value, const std::string& where, bool noise, double& length) {
-    if (!value.is_string()) Fail(where, "expected a string of notes like \"C4:1 E4:0.5 r:1\"");
+    // One string, or several (a phrase each) read as one.
+    std::string text;
+    if (value.is_string()) {
+        text = value.get<std::string>();
+    } else if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_string())
+                Fail(Index(where, i), "expected a string of notes like \"C4:1 E4:0.5 r:1\"");
+            text += value[i].get<std::string>() + " ";
+        }
+    } else {
+        Fail(where, "expected a string of notes like \"C4:1 E4:0.5 r:1\", or a list of them");
+    }
     std::vector<Note> notes;
-    std::istringstream in(value.get<std::string>());
+    std::istringstream in(text);
     std::string token;
     double beat = 0.0;
     while (in >> token) {

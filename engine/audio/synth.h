@@ -26,13 +26,14 @@
 //   }
 // A note is either an object or the array [pitch, beat, length, velocity?]. Pitch is a note name
 // ("C4", "F#5", "Bb3"), a MIDI number, or an array of them (a chord); noise instruments ignore it and
-// also accept null. A sequence lists notes one after another: pitch:length, with "+" joining a chord,
-// "r" for a rest, "x" for an unpitched hit, an optional "@velocity", lengths as decimals or fractions
-// ("1/3"), and "|" as a bar line that means nothing. Envelope and glide times are seconds; beat, length,
-// start and every are beats. "start" shifts the whole track; "gate" shortens each sounding note to that
-// share of its length; "repeat" plays the track that many times, each pass "every" beats after the
-// previous one (for a sequence it defaults to the sequence's length). Unknown keys are errors, so typos
-// do not go unnoticed.
+// also accept null. A sequence (a string, or a list of strings read as one) lists notes one after
+// another: pitch:length, with "+" joining a chord, "r" for a rest, "x" for an unpitched hit, an
+// optional "@velocity", lengths as decimals or fractions ("1/3"), and "|" as a bar line that means
+// nothing. Envelope and glide times are seconds; beat, length, start and every are beats. "start" shifts
+// the whole track; "gate" shortens each sounding note to that share of its length; "repeat" plays the
+// track that many times, each pass "every" beats after the previous one (for a sequence it defaults to
+// the sequence's length). Unknown keys are errors, so
+// typos do not go unnoticed.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -102,7 +102,7 @@ TEST(SynthesizeClip, SequenceMatchesTheNotesWrittenOut) {
     json seq = audiotest::ToneDefinition("A4", 1.0);
     seq["tempo"] = 120;
     seq["tracks"][0].erase("notes");
-    seq["tracks"][0]["sequence"] = "C4:1 | E4+G4:0.5@0.5 r:1/2 | A4:1/3 B4:2/3";
+    seq["tracks"][0]["sequence"] = json::array({"C4:1 | E4+G4:0.5@0.5 r:1/2", "| A4:1/3 B4:2/3"});
     seq["tracks"][0]["start"] = 2;
     json notes = seq;
     notes["tracks"][0].erase("sequence");
@@ -223,6 +223,8 @@ struct BadCase {
     const char* message;  // must appear in the error
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.pointer << " = " << c.value.dump(); }
+
 class BadDefinitionTest : public ::testing::TestWithParam<BadCase> {};
 
 json BaseDefinition() {
@@ -279,10 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"/tracks/0/sequence", "C4:1@2", "velocity: 2 is outside 0..1"},
         BadCase{"/tracks/0/sequence", "x:1", "\"x\" (a hit without pitch) needs a noise instrument"},
         BadCase{"/tracks/0/sequence", 5, "tracks[0].sequence: expected a string"},
+        BadCase{"/tracks/0/sequence", json::array({"C4:1", 5}), "tracks[0].sequence[1]: expected a string"},
         BadCase{"/tracks/0/gate", 0, "tracks[0].gate: 0 is outside"},
         BadCase{"/tempo", nullptr, "tempo: missing"}, BadCase{"/tempo", "fast", "tempo: expected a number"},
         BadCase{"/loop", true, "loop: a looping clip needs"},
-        BadCase{"/tracks/0/notes/1/beat", 1e5, "tracks[0].notes[1]: runs past the longest clip"},
+        BadCase{"/tracks/0/notes/1/beat", 1e5, "tracks[0].notes[1]: starts after the longest clip"},
+                      BadCase{"/tracks/0/notes/1/beat", 1199.5, "tracks[0].notes[1]: runs past the longest clip"},
         BadCase{"/tracks", json::object(), "tracks: expected an array"}));
 
 TEST(LoadClipFile, ErrorsNameTheFileAndThePlace) {
