@@ -181,23 +181,16 @@ TEST(AudioModule, DeviceMixesOnItsThreadOrFallsBackToTheClock) {
 
 class AudioClipLoading : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("chainpaw_audio_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / (name + ".json")) << text;
+        std::ofstream(dir_.File(name + ".json")) << text;
     }
 
-    std::filesystem::path dir_;
+    audiotest::TempDir dir_;
 };
 
 TEST_F(AudioClipLoading, BuildsAtTheOutputRateOnceAndShares) {
     Write("beep", audiotest::ToneDefinition("A4", 0.1).dump());
-    Audio audio({.sampleRate = 48000, .clipDirectory = dir_.string()});
+    Audio audio({.sampleRate = 48000, .clipDirectory = dir_.Path().string()});
     const auto a = audio.LoadClip("beep");
     EXPECT_EQ(a->SampleRate(), 48000);
     EXPECT_EQ(a->SampleCount(), 4800);
@@ -209,7 +202,7 @@ TEST_F(AudioClipLoading, BuildsAtTheOutputRateOnceAndShares) {
 
 TEST_F(AudioClipLoading, BadOrMissingDefinitionNamesTheFile) {
     Write("typo", R"({"tempo": 120, "instruments": {}, "tracks": [{"instrument": "lead", "notes": []}]})");
-    Audio audio({.clipDirectory = dir_.string()});
+    Audio audio({.clipDirectory = dir_.Path().string()});
     for (const auto& [name, what] :
          {std::pair{"typo", "typo.json: tracks[0].instrument: no instrument named"},
           std::pair{"absent", "absent.json: cannot open"}}) {

@@ -1,7 +1,11 @@
 // Signals with known properties, and a small engine with an audio module, for the audio tests.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -69,6 +73,27 @@ struct Rig {
 
     engine::Engine engine;
     engine::Audio& audio;
+};
+
+// A folder of the running test's own under the temp directory, removed afterwards. The process id in
+// its name keeps debug and sanitizer runs that share the temp directory apart.
+class TempDir {
+  public:
+    TempDir()
+        : path_(std::filesystem::temp_directory_path() /
+                ("chainpaw_audio_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
 };
 
 inline double Rms(const std::vector<float>& v) {

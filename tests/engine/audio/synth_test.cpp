@@ -27,10 +27,6 @@ float Peak(const engine::AudioClip& clip, int from = 0, int to = -1) {
     return peak;
 }
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("chainpaw_audio_" + name)).string();
-}
-
 TEST(SynthesizeClip, ToneHasItsLengthAmplitudeAndName) {
     json def = audiotest::ToneDefinition("A4", 0.5, 0.4);
     def["name"] = "beep";
@@ -223,7 +219,9 @@ struct BadCase {
     const char* message;  // must appear in the error
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.pointer << " = " << c.value.dump(); }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.pointer << " = " << c.value.dump();
+}
 
 class BadDefinitionTest : public ::testing::TestWithParam<BadCase> {};
 
@@ -286,11 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"/tempo", nullptr, "tempo: missing"}, BadCase{"/tempo", "fast", "tempo: expected a number"},
         BadCase{"/loop", true, "loop: a looping clip needs"},
         BadCase{"/tracks/0/notes/1/beat", 1e5, "tracks[0].notes[1]: starts after the longest clip"},
-                      BadCase{"/tracks/0/notes/1/beat", 1199.5, "tracks[0].notes[1]: runs past the longest clip"},
+        BadCase{"/tracks/0/notes/1/beat", 1199.5, "tracks[0].notes[1]: runs past the longest clip"},
         BadCase{"/tracks", json::object(), "tracks: expected an array"}));
 
 TEST(LoadClipFile, ErrorsNameTheFileAndThePlace) {
-    const std::string path = TempPath("bad_pitch.json");
+    const audiotest::TempDir dir;
+    const std::string path = dir.File("bad_pitch.json");
     json def = BaseDefinition();
     def["tracks"][0]["notes"][1]["pitch"] = "X9";
     std::ofstream(path) << def.dump();
@@ -300,14 +299,14 @@ TEST(LoadClipFile, ErrorsNameTheFileAndThePlace) {
     } catch (const engine::AudioDefinitionError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(path + ": tracks[0].notes[1].pitch: ", 0), 0u) << e.what();
     }
-    std::filesystem::remove(path);
 }
 
 TEST(LoadClipFile, BrokenJsonAndMissingFilesNameThePath) {
-    const std::string broken = TempPath("broken.json");
+    const audiotest::TempDir dir;
+    const std::string broken = dir.File("broken.json");
     std::ofstream(broken) << "{\"tempo\": 120,";
     for (const auto& [path, what] :
-         {std::pair{broken, "not valid JSON"}, {TempPath("absent.json"), "cannot open"}}) {
+         {std::pair{broken, "not valid JSON"}, {dir.File("absent.json"), "cannot open"}}) {
         try {
             engine::LoadClipFile(path, kRate);
             FAIL() << path;
@@ -317,14 +316,13 @@ TEST(LoadClipFile, BrokenJsonAndMissingFilesNameThePath) {
             EXPECT_NE(m.find(what), std::string::npos) << m;
         }
     }
-    std::filesystem::remove(broken);
 }
 
 TEST(LoadClipFile, NameFallsBackToTheFileStem) {
-    const std::string path = TempPath("chirp.json");
+    const audiotest::TempDir dir;
+    const std::string path = dir.File("chirp.json");
     std::ofstream(path) << audiotest::ToneDefinition("C5", 0.1).dump();
-    EXPECT_EQ(engine::LoadClipFile(path, kRate).Name(), "chainpaw_audio_chirp");
-    std::filesystem::remove(path);
+    EXPECT_EQ(engine::LoadClipFile(path, kRate).Name(), "chirp");
 }
 
 std::vector<std::filesystem::path> ShippedDefinitions() {
@@ -383,7 +381,8 @@ TEST(AudioAssets, DISABLED_RenderAssetsToWav) {
 }
 
 TEST(WriteWavFile, HeaderAndSampleCount) {
-    const std::string path = TempPath("tone.wav");
+    const audiotest::TempDir dir;
+    const std::string path = dir.File("tone.wav");
     const engine::AudioClip clip = engine::SynthesizeClip(audiotest::ToneDefinition("A4", 0.25), kRate);
     ASSERT_TRUE(engine::WriteWavFile(path, clip));
     EXPECT_EQ(std::filesystem::file_size(path), 44u + 2u * clip.SampleCount());
@@ -392,7 +391,6 @@ TEST(WriteWavFile, HeaderAndSampleCount) {
     in.read(header, 12);
     EXPECT_EQ(std::string(header, 4), "RIFF");
     EXPECT_EQ(std::string(header + 8, 4), "WAVE");
-    std::filesystem::remove(path);
 }
 
 }  // namespace
