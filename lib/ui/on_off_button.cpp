@@ -1,5 +1,7 @@
 #include "lib/ui/on_off_button.h"
 
+#include "engine/core/object.h"
+
 namespace Nadir::Lib::UI::Common {
 
 void OnOffButton::OnOff(bool isOn) {

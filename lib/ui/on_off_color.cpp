@@ -1,5 +1,7 @@
 #include "lib/ui/on_off_color.h"
 
+#include "engine/core/object.h"
+
 namespace Nadir::Lib::UI::Common {
 
 void OnOffColor::OnOff(bool isOn) {

@@ -1,5 +1,7 @@
 #include "lib/ui/on_off_image_material.h"
 
+#include "engine/core/object.h"
+
 namespace Nadir::Lib::UI::Common {
 
 void OnOffImageMaterial::OnOff(bool isOn) {

@@ -1,5 +1,7 @@
 #include "lib/ui/on_off_size.h"
 
+#include "engine/core/object.h"
+
 namespace Nadir::Lib::UI::Common {
 
 void OnOffSize::OnOff(bool isOn) {
