@@ -1,8 +1,9 @@
 // A pressable button. onPress and onRelease pair up around each press that began while the button
-// was interactable (the release comes even if it stopped being interactable meanwhile, so whatever a
-// press turned on is turned off); onClick fires when the press ends over the button without a drag,
-// only while it is interactable. The target graphic (by default the first graphic of the same
-// object) is tinted by the button's state; its own colour is left alone.
+// was interactable (the release comes even if it stopped being interactable meanwhile, and at once
+// if the button is deactivated mid-press, so whatever a press turned on is turned off); onClick fires when
+// the press ends over the button without a drag, only while it is interactable. The target graphic (by
+// default the first graphic of the same object) is tinted by the button's state; its own colour is left
+// alone.
 #pragma once
 
 #include "engine/core/component.h"

@@ -7,6 +7,10 @@
 // a wider tablet gets extra width. MatchWidthOrHeight blends the width and height ratios
 // logarithmically by matchWidthOrHeight (0 = width only, 1 = height only); it can crop the reference
 // area on screens of another aspect.
+//
+// Only a canvas at the top of a UI tree (its object's parent has no RectTransform) is a root; a
+// canvas further down lays out like any rectangle. The canvas object's own scale and rotation are
+// not used.
 #pragma once
 
 #include <string>
