@@ -28,9 +28,18 @@ bool Usable(const Object& o) {
 }
 
 bool HasActiveMask(const Object& o) {
-    for (auto* m : o.GetComponents<RectMask>())
-        if (m->IsActiveAndEnabled()) return true;
+    for (auto& c : o.Components())
+        if (c->IsActiveAndEnabled() && dynamic_cast<RectMask*>(c.get())) return true;
     return false;
+}
+
+// The object's graphics that are active and enabled, in component order, without allocating.
+template <class F>
+void ForEachGraphic(const Object& o, F&& fn) {
+    for (auto& c : o.Components()) {
+        if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) fn(*g);
+    }
 }
 
 void FindCanvases(Object& o, std::vector<Canvas*>& out) {
@@ -89,8 +98,9 @@ Object* RaycastUi(const Engine& engine, Vec2 screenPosition) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (!it->worldRect.Contains(world)) continue;
         if (it->clipped && !it->clip.Contains(world)) continue;
-        for (Graphic* g : it->object->GetComponents<Graphic>())
-            if (g->raycastTarget && g->IsActiveAndEnabled()) return it->object;
+        bool hit = false;
+        ForEachGraphic(*it->object, [&hit](Graphic& g) { hit = hit || g.raycastTarget; });
+        if (hit) return it->object;
     }
     return nullptr;
 }
@@ -109,12 +119,11 @@ std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine) {
     std::vector<UiDrawItem> items;
     for (const UiNode& n : CollectUiNodes(engine)) {
         if (n.clipped && !Overlaps(n.clip, n.worldRect)) continue;
-        for (Graphic* g : n.object->GetComponents<Graphic>()) {
-            if (!g->IsActiveAndEnabled()) continue;
+        ForEachGraphic(*n.object, [&](Graphic& g) {
+            if (g.DrawColor().a <= 0.0f) return;
             UiDrawItem item;
-            g->FillDrawItem(item);
-            item.color = g->DrawColor();
-            if (item.color.a <= 0.0f) continue;
+            g.FillDrawItem(item);
+            item.color = g.DrawColor();
             item.objectId = n.object->Id();
             item.screenRect = toScreen(n.worldRect);
             item.rotation = n.rotation;
@@ -123,7 +132,7 @@ std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine) {
             if (n.clipped) item.clipRect = toScreen(n.clip);
             if (item.kind == UiDrawKind::Label) item.fontSize *= std::fabs(n.placement.scale.y);
             items.push_back(std::move(item));
-        }
+        });
     }
     return items;
 }
