@@ -6,10 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/render/camera.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/text_renderer.h"
+#include "engine/render/render.h"
 
 namespace {
 

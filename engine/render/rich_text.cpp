@@ -145,6 +145,10 @@ class Reader {
             AddSprite(int(index));
             return true;
         }
+        if (name == "sprite name") {
+            AddSprite(IndexOfName(value));
+            return true;
+        }
         return false;
     }
 
@@ -167,6 +171,19 @@ class Reader {
         }
         out = std::clamp(int(std::lround(n)), 1, TextCache::kMaxFontSize);
         return true;
+    }
+
+    // The picture of the set whose file name, without folder and extension, is name; -1 if none.
+    int IndexOfName(std::string_view name) const {
+        if (!sprites_) return -1;
+        for (size_t i = 0; i < sprites_->size(); ++i) {
+            std::string_view path = (*sprites_)[i].Path;
+            size_t slash = path.find_last_of('/');
+            std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+            stem = stem.substr(0, stem.find_last_of('.'));
+            if (stem == name) return int(i);
+        }
+        return -1;
     }
 
     void AddSprite(int index) {
@@ -490,6 +507,7 @@ void DrawTextLayout(Renderer& renderer, const TextLayout& layout, Vec2 topLeft, 
                                     turned ? &center : nullptr);
                 continue;
             }
+            if (item.Text.find_first_not_of(' ') == std::string::npos) continue;  // nothing to see
             TextCache::Run run = renderer.Text().GetRun(item.Text, item.FontSize);
             if (!run.Texture) continue;
             dst.w = float(run.Width) * scale;

@@ -2,6 +2,7 @@
 //   <color=#RRGGBB> <color=#RRGGBBAA> <color=#RGB> <color=red> ... </color>
 //   <size=N> (pixels) <size=N%> <size=+N> <size=-N> <size=Nem> ... </size>
 //   <sprite=N> <sprite index=N>   the Nth picture of the style's sprite set, a glyph-high inline image
+//   <sprite name="heart">         the set's picture whose file is named heart (.svg or any extension)
 //   <br>                          a line break, as is "\n"
 //   <b> <i> <u> <s> and their ends are accepted and ignored (the font is bold already)
 // Anything else in angle brackets is shown as it is written.

@@ -23,7 +23,8 @@ TextCache::~TextCache() {
 }
 
 void TextCache::DropRuns() {
-    for (auto& [key, e] : runs_) SDL_DestroyTexture(e.run.Texture);
+    for (auto& [key, e] : runs_)
+        if (e.run.Texture) SDL_DestroyTexture(e.run.Texture);
     runs_.clear();
 }
 
@@ -66,19 +67,22 @@ TextCache::Run TextCache::GetRun(const std::string& text, int pixelSize) {
     }
     TTF_Font* font = Font(pixelSize);
     if (!font) return {};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) {
-        log::ErrorF("render", "cannot render text \"{}\": {}", text, TTF_GetError());
-        return {};
-    }
     Run run;
-    run.Texture = SDL_CreateTextureFromSurface(renderer_, s);
-    run.Width = s->w;
-    run.Height = s->h;
-    SDL_FreeSurface(s);
-    if (!run.Texture) return {};
-    SDL_SetTextureBlendMode(run.Texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(run.Texture, SDL_ScaleModeLinear);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (s) {
+        run.Texture = SDL_CreateTextureFromSurface(renderer_, s);
+        run.Width = s->w;
+        run.Height = s->h;
+        SDL_FreeSurface(s);
+    }
+    if (run.Texture) {
+        SDL_SetTextureBlendMode(run.Texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(run.Texture, SDL_ScaleModeLinear);
+    } else {
+        // Kept as an empty entry, so a label that cannot be drawn is reported once, not every frame.
+        log::ErrorF("render", "cannot render text \"{}\": {}", text, TTF_GetError());
+        run = {};
+    }
     runs_[key] = {run, frame_};
     return run;
 }
@@ -97,7 +101,7 @@ void TextCache::EndFrame(int frame) {
     if (frame % kSweepEvery != 0) return;
     for (auto it = runs_.begin(); it != runs_.end();) {
         if (frame - it->second.lastUsed > kEvictAfterFrames) {
-            SDL_DestroyTexture(it->second.run.Texture);
+            if (it->second.run.Texture) SDL_DestroyTexture(it->second.run.Texture);
             it = runs_.erase(it);
         } else {
             ++it;

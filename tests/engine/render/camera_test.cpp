@@ -53,11 +53,13 @@ TEST_P(CameraMapping, ScreenAndWorldPointsMapBothWays) {
     EXPECT_NEAR(s.y, c.height / 2.0f - ppu, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CameraMapping,
-                         ::testing::Values(MappingCase{540, 960, 5.0f, {0, 0}},
-                                           MappingCase{1080, 1920, 5.0f, {2, -3}},
-                                           MappingCase{1080, 2400, 6.25f, {0.5f, 10}},
-                                           MappingCase{1200, 1920, 8.0f, {-7, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CameraMapping,
+    ::testing::Values(MappingCase{540, 960, 5.0f, {0, 0}}, MappingCase{1080, 1920, 5.0f, {2, -3}},
+                      MappingCase{1080, 2400, 6.25f, {0.5f, 10}}, MappingCase{1200, 1920, 8.0f, {-7, 0}}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST(Camera, MainIsTheFirstActiveEnabledCameraCreated) {
     engine::Engine eng;

@@ -90,8 +90,13 @@ TEST_F(RichText, ASpriteTagTakesRoomInTheLine) {
     EXPECT_EQ(pic.Sprite.Path, "test/square_white.svg");
     EXPECT_FLOAT_EQ(pic.Box.x, square.Lines[0].Items[0].Box.w);
     EXPECT_FLOAT_EQ(square.Lines[0].Items[2].Box.x, pic.Box.x + pic.Box.w);
-    // An index the set does not have shows nothing and takes no room.
+    // By file name too.
+    TextLayout named = Layout("A<sprite name=\"halves_red_blue\">B");
+    ASSERT_EQ(named.Lines[0].Items.size(), 3u);
+    EXPECT_EQ(named.Lines[0].Items[1].Sprite.Path, "test/halves_red_blue.svg");
+    // An index or name the set does not have shows nothing and takes no room.
     EXPECT_NEAR(Layout("A<sprite=7>B").ContentSize.x, plain.ContentSize.x, 0.5f);
+    EXPECT_NEAR(Layout("A<sprite name=nothing>B").ContentSize.x, plain.ContentSize.x, 0.5f);
 }
 
 TEST_F(RichText, ColourTagsColourTheirTextInTheFrame) {
@@ -207,6 +212,30 @@ TEST_F(RichText, WorldTextIsAnchoredAtItsObjectAndItsRunsAreReused) {
     img = Frame();
     EXPECT_TRUE(Near(AtWorld(img, view, {2 + 0.3f, 1}), Rgb(0xFF, 0xC8, 0x3D), 12));
     EXPECT_TRUE(Near(AtWorld(img, view, {2 - 0.2f, 1}), kBackground));
+}
+
+TEST_F(RichText, WorldTextWrapsAtItsWidthAndFollowsTheObjectsScale) {
+    auto& o = eng.CreateObject("label");
+    auto& t = o.AddComponent<engine::TextRenderer>();
+    t.Text = "one two three four";
+    t.FontSize = 0.5f;  // 15 px
+    Frame();
+    ASSERT_EQ(t.Layout().Lines.size(), 1u);
+    float oneLine = t.Layout().ContentSize.x;
+    EXPECT_EQ(t.Layout().Lines[0].Items[0].FontSize, 15);
+
+    t.WrapWidth = 3.0f;  // 90 px
+    Frame();
+    EXPECT_GT(t.Layout().Lines.size(), 1u);
+    for (auto& line : t.Layout().Lines) EXPECT_LE(line.Width, 90.0f + 0.5f);
+
+    // Twice the scale lays out at twice the pixel size, and the wrap width grows with it.
+    t.WrapWidth = 0.0f;
+    o.SetLocalScale({2, 2});
+    Frame();
+    ASSERT_EQ(t.Layout().Lines.size(), 1u);
+    EXPECT_EQ(t.Layout().Lines[0].Items[0].FontSize, 30);
+    EXPECT_NEAR(t.Layout().ContentSize.x, 2 * oneLine, 0.1f * oneLine);
 }
 
 TEST(TextBuckets, WholePixelsWhenSmallThenCoarserSteps) {

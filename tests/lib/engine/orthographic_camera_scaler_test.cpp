@@ -71,7 +71,11 @@ TEST_P(CameraScalerFit, FitsBeforeTheFirstFrame) {
 INSTANTIATE_TEST_SUITE_P(Screens, CameraScalerFit,
                          ::testing::Values(FitCase{1080, 1920, 5.0f}, FitCase{1200, 1920, 5.0f},
                                            FitCase{1080, 2400, 6.25f}, FitCase{720, 1280, 5.0f},
-                                           FitCase{1920, 1080, 5.0f}, FitCase{540, 1920, 10.0f}));
+                                           FitCase{1920, 1080, 5.0f}, FitCase{540, 1920, 10.0f}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_F(CameraScaler, AnUnchangedScreenCausesNoRefitAndAResizeRefitsNextFrame) {
     Screen(1080, 1920);
