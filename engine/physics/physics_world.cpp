@@ -139,6 +139,9 @@ void PhysicsWorld::CreateFixture(BodySlot& slot, Collider2D& c) {
         circle.m_p = ToB2(shape.center);
         circle.m_radius = shape.radius;
         def.shape = &circle;
+    } else if (shape.kind == ColliderShape::Kind::Box) {
+        polygon.SetAsBox(shape.halfSize.x, shape.halfSize.y, ToB2(shape.center), 0.0f);
+        def.shape = &polygon;
     } else {
         b2Vec2 points[kMaxPolygonPoints];
         for (int i = 0; i < shape.count; ++i) points[i] = ToB2(shape.points[i]);
