@@ -102,7 +102,21 @@ void PhysicsWorld::Release(BodySlot& slot) {
 
 void PhysicsWorld::Attach(Physics& physics, Collider2D& c) {
     CheckUnlocked();
-    BodySlot& slot = SlotFor(c.GetObject());
+    Object& o = c.GetObject();
+    if (!o.GetComponent<Rigidbody2D>()) {
+        // Colliders join only their own object's body. One under a moving body would be a separate
+        // static body that the parent keeps running into.
+        for (const Object* p = o.Parent(); p; p = p->Parent())
+            if (p->GetComponent<Rigidbody2D>()) {
+                log::ErrorF(
+                    "physics",
+                    "{} sits under the Rigidbody2D of '{}' and will not move with it: put colliders on the "
+                    "Rigidbody2D's own object",
+                    DescribeComponent(c), p->Name());
+                break;
+            }
+    }
+    BodySlot& slot = SlotFor(o);
     c.physics_ = &physics;
     c.slot_ = &slot;
     slot.colliders.push_back(&c);
