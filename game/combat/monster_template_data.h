@@ -46,10 +46,12 @@ struct BossNoticeData {
 // A short-lived burst at a monster: its death or its strike.
 struct MonsterEffectData {
     std::string Id;
-    std::string Art;
-    engine::Vec2 ArtSize{0.8f, 0.8f};
+    std::string Art;                   // each particle's picture; empty for soft discs
+    engine::Vec2 ArtSize{0.8f, 0.8f};  // the burst's size; particles are a third to a half of it
     engine::Color Color = engine::Color::White();
     int Particles = 8;
+    std::string FlashArt;  // a picture that pops up and shrinks away at the centre; empty for none
+    engine::Vec2 FlashSize{0.8f, 0.8f};
     float Lifetime = 0.5f;
 };
 

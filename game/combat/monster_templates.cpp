@@ -1,7 +1,13 @@
 #include "game/combat/monster_templates.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
 #include "engine/core/engine.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "game/combat/battle_board.h"
 #include "game/combat/hp_bar_fill.h"
 #include "game/combat/monster.h"
@@ -16,6 +22,9 @@ using engine::AnimationCurve;
 using engine::AnimClip;
 using engine::AnimProperty;
 using engine::Keyframe;
+
+constexpr const char* kHpBarBackArt = "monsters/hp_bar_back.svg";
+constexpr const char* kHpBarFillArt = "monsters/hp_bar_fill.svg";
 
 AnimationCurve Keys(std::vector<Keyframe> keys) {
     return AnimationCurve(keys);
@@ -81,14 +90,28 @@ void RegisterMonsterTemplate(engine::Engine& engine, const MonsterTemplateData& 
     engine.RegisterTemplate(t.Id, [t, controller](engine::Object& root) {
         engine::Engine& e = root.GetEngine();
         engine::Object& body = e.CreateObject(monster_parts::kBody, &root);
-        (void)body;
+        auto& sprite = body.AddComponent<engine::SpriteRenderer>();
+        sprite.Sprite = engine::Sprite(t.Art);
+        sprite.Size = t.ArtSize;
+        sprite.SortingLayer = kMonsterLayer;
+
         engine::Object& bar = e.CreateObject(monster_parts::kHpBar, &root);
         bar.SetLocalPosition(t.HpBarOffset);
+        auto& back = bar.AddComponent<engine::SpriteRenderer>();
+        back.Sprite = engine::Sprite(kHpBarBackArt);
+        back.Size = {t.HpBarWidth + 0.06f, 0.13f};
+        back.SortingLayer = kOverlayLayer;
         engine::Object& fill = e.CreateObject(monster_parts::kHpBarFill, &bar);
         // The fill's pivot is its left end, so scaling it shortens it toward the left.
         fill.SetLocalPosition({-t.HpBarWidth * 0.5f, 0.0f});
+        auto& fillSprite = fill.AddComponent<engine::SpriteRenderer>();
+        fillSprite.Sprite = engine::Sprite(kHpBarFillArt, 100.0f, {0.0f, 0.5f});
+        fillSprite.Size = {t.HpBarWidth, 0.08f};
+        fillSprite.SortingLayer = kOverlayLayer;
+        fillSprite.SortingOrder = 1;
         fill.AddComponent<HPBarFill>();
-        root.AddComponent<engine::Animator>(controller);
+
+        auto& animator = root.AddComponent<engine::Animator>(controller);
         root.AddComponentWith<Monster>([&](Monster& m) {
             m.MoveSpeed = t.MoveSpeed;
             m.MaxHpBasic = t.MaxHpBasic;
@@ -104,23 +127,76 @@ void RegisterMonsterTemplate(engine::Engine& engine, const MonsterTemplateData& 
             m.HpPrefab = bar.Handle();
             m.destroyVfx = t.destroyVfx;
             m.attackVfx = t.attackVfx;
+            m.SetParts(engine::WeakOf(&animator), engine::WeakOf(&sprite));
         });
     });
 }
 
 void RegisterBossNoticeTemplate(engine::Engine& engine, const BossNoticeData& n) {
-    engine.RegisterTemplate(n.Id, [n](engine::Object& root) {
+    auto clip = std::make_shared<AnimClip>();
+    clip->Name = "Show";
+    clip->Length = n.Lifetime;
+    // Pops in, holds, shrinks away just before it removes itself.
+    const float out = std::max(0.0f, n.Lifetime - 0.25f);
+    for (AnimProperty axis : {AnimProperty::ScaleX, AnimProperty::ScaleY})
+        clip->AddTrack("Visual", axis, Keys({{0, 0}, {0.18f, 1.15f}, {0.3f, 1}, {out, 1}, {n.Lifetime, 0}}));
+    engine.RegisterTemplate(n.Id, [n, clip](engine::Object& root) {
         engine::Engine& e = root.GetEngine();
         engine::Object& visual = e.CreateObject("Visual", &root);
         visual.SetLocalPosition(n.Position);
+        visual.SetLocalScale({0, 0});
+        auto& banner = visual.AddComponent<engine::SpriteRenderer>();
+        banner.Sprite = engine::Sprite(n.Art);
+        banner.Size = n.ArtSize;
+        banner.SortingLayer = kNoticeLayer;
+        engine::Object& label = e.CreateObject("Label", &visual);
+        auto& text = label.AddComponent<engine::TextRenderer>();
+        text.Text = n.Text;
+        text.FontSize = n.ArtSize.y * 0.45f;
+        text.SortingLayer = kNoticeLayer;
+        text.SortingOrder = 1;
+        auto& player = root.AddComponent<engine::ClipPlayer>();
+        player.AddClip(clip);
+        player.PlayAutomatically = true;
         e.Destroy(&root, n.Lifetime);
     });
 }
 
 void RegisterMonsterEffectTemplate(engine::Engine& engine, const MonsterEffectData& fx) {
-    engine.RegisterTemplate(fx.Id, [fx](engine::Object& root) {
+    auto pop = std::make_shared<AnimClip>();
+    pop->Name = "Pop";
+    pop->Length = fx.Lifetime;
+    for (AnimProperty axis : {AnimProperty::ScaleX, AnimProperty::ScaleY})
+        pop->AddTrack("Flash", axis, Keys({{0, 0.5f}, {fx.Lifetime * 0.3f, 1.2f}, {fx.Lifetime, 0}}));
+    engine.RegisterTemplate(fx.Id, [fx, pop](engine::Object& root) {
         engine::Engine& e = root.GetEngine();
-        e.CreateObject("Visual", &root);
+        engine::Object& visual = e.CreateObject("Visual", &root);
+        auto& particles = visual.AddComponent<engine::ParticleSystem>();
+        particles.Looping = false;
+        particles.Duration = fx.Lifetime;
+        particles.EmissionRate = 0.0f;
+        particles.Bursts = {{0.0f, fx.Particles}};
+        particles.StartLifetime = {fx.Lifetime * 0.6f, fx.Lifetime};
+        particles.StartSpeed = {1.0f, 2.6f};
+        particles.StartSize = {fx.ArtSize.x * 0.3f, fx.ArtSize.x * 0.5f};
+        particles.StartColor = fx.Color;
+        particles.ShapeRadius = 0.1f;
+        particles.FadeOut = true;
+        particles.EndSizeScale = 0.2f;
+        particles.Sprite = engine::Sprite(fx.Art);
+        particles.SortingLayer = kOverlayLayer;
+        if (!fx.FlashArt.empty()) {
+            engine::Object& flash = e.CreateObject("Flash", &root);
+            flash.SetLocalScale({0.5f, 0.5f});
+            auto& sprite = flash.AddComponent<engine::SpriteRenderer>();
+            sprite.Sprite = engine::Sprite(fx.FlashArt);
+            sprite.Size = fx.FlashSize;
+            sprite.SortingLayer = kOverlayLayer;
+            sprite.SortingOrder = 1;
+            auto& player = root.AddComponent<engine::ClipPlayer>();
+            player.AddClip(pop);
+            player.PlayAutomatically = true;
+        }
         e.Destroy(&root, fx.Lifetime);
     });
 }

@@ -27,6 +27,12 @@ inline constexpr const char* kHpBar = "HpBar";
 inline constexpr const char* kHpBarFill = "Fill";
 }  // namespace monster_parts
 
+// Sorting layers: monsters (ordered by height among themselves), then their bars and effects, then
+// notices over everything of the battle area.
+inline constexpr int kMonsterLayer = 0;
+inline constexpr int kOverlayLayer = 2;
+inline constexpr int kNoticeLayer = 4;
+
 // States "Idle", "Walk" (both looping) and "Attack", whose clip calls DoAttack at the strike and
 // then returns to "Idle".
 std::shared_ptr<const engine::AnimatorController> MakeMonsterController(const MonsterTemplateData& t);
