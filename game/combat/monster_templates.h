@@ -52,7 +52,9 @@ struct CombatArea {
     engine::Weak<engine::Object> centerAnchor;
 };
 
-// Adds the battle board, the monster pools and the wave generator under root.
+// Adds the battle board, the monster pools and the wave generator under root. Use the battle core's
+// root: a boss onboarding cut short by the end of the scene can then still give back its input block,
+// because the battle model goes with the same tree.
 CombatArea AddCombatArea(engine::Engine& engine, engine::Object& root, const BattleAreaData& area);
 
 }  // namespace game

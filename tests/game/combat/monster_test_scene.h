@@ -72,8 +72,8 @@ class CombatScene {
                   if (options.Tune) options.Tune(d);
               },
               [this](test_support::BattleScene& b) {
-                  engine::Object& root = b.e.CreateObject("Combat");
-                  area = game::AddCombatArea(b.e, root, options.Area);
+                  // Under the battle core's root, as the game builds it.
+                  area = game::AddCombatArea(b.e, *b.e.FindObject("Battle"), options.Area);
                   b.core.model->Links.AnyMonsterLeft = [] {
                       return !game::Monster::MonsterContainer.empty();
                   };
