@@ -90,15 +90,16 @@ TEST(BattleScenes, CommandLineStageSelection) {
         const char* value;
         int idx;  // expected StageIdx; -2 for a refusal
     };
-    const Case cases[] = {{"1", 0}, {"10", 9}, {"test", -1}, {"0", -2}, {"11", -2},
-                          {"-1", -2}, {"3x", -2}, {"", -2}, {"TEST", -2}};
+    const Case cases[] = {{"1", 0},   {"10", 9},  {"test", -1}, {"0", -2},   {"11", -2},
+                          {"-1", -2}, {"3x", -2}, {"", -2},     {"TEST", -2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         game::GameData data = test_support::MakeTestData();
         StageDataHolder::ResetSelection();
         const std::string error = game::SelectStageFromCommandLine(c.value, data);
         if (c.idx == -2) {
-            EXPECT_NE(error.find("expected a stage number from 1 to 10 or \"test\""), std::string::npos) << error;
+            EXPECT_NE(error.find("expected a stage number from 1 to 10 or \"test\""), std::string::npos)
+                << error;
             EXPECT_EQ(StageDataHolder::StageData, nullptr);
         } else {
             EXPECT_EQ(error, "");

@@ -21,10 +21,10 @@ TEST(ExpModel, LevelsRiseByTheCostTable) {
     const Case cases[] = {
         {{10, 20}, {}, 0, 0, 10},
         {{10, 20}, {9}, 0, 9, 10},
-        {{10, 20}, {10}, 1, 0, 20},         // exactly the cost: level up with nothing left
-        {{10, 20}, {35}, 2, 5, 1},          // several levels in one call; past the table MaxExp is 1
-        {{10, 20}, {4, 4, 4}, 1, 2, 20},    // the surplus counts toward the next level
-        {{10, 20}, {35, 1000}, 2, 1005, 1}, // past the last cost experience adds up without limit
+        {{10, 20}, {10}, 1, 0, 20},          // exactly the cost: level up with nothing left
+        {{10, 20}, {35}, 2, 5, 1},           // several levels in one call; past the table MaxExp is 1
+        {{10, 20}, {4, 4, 4}, 1, 2, 20},     // the surplus counts toward the next level
+        {{10, 20}, {35, 1000}, 2, 1005, 1},  // past the last cost experience adds up without limit
         {{}, {50}, 0, 50, 1},
         {{5, 5, 5}, {14}, 2, 4, 5},
     };

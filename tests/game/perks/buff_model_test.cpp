@@ -13,9 +13,10 @@ using game::PerkEffectType;
 namespace {
 
 std::vector<BuffModel::ColorTable BuffModel::*> Tables() {
-    return {&BuffModel::CellProbability, &BuffModel::AttackPercent,    &BuffModel::ShootCount,
-            &BuffModel::RequiredGaugePercent, &BuffModel::ScalePercent, &BuffModel::ChainCount,
-            &BuffModel::BulletSpeedPercent, &BuffModel::PenetrationCount, &BuffModel::BulletDistancePercent};
+    return {
+        &BuffModel::CellProbability,      &BuffModel::AttackPercent,    &BuffModel::ShootCount,
+        &BuffModel::RequiredGaugePercent, &BuffModel::ScalePercent,     &BuffModel::ChainCount,
+        &BuffModel::BulletSpeedPercent,   &BuffModel::PenetrationCount, &BuffModel::BulletDistancePercent};
 }
 
 TEST(BuffModel, AFreshModelHasEveryColourAtZeroAndNothingUnlocked) {
@@ -119,9 +120,10 @@ TEST(BuffModel, HealAmountIgnoresItsColour) {
 
 TEST(BuffModel, SpecialEffectsAreUnlockedOnceAndNoneChangesNothing) {
     BuffModel b;
-    for (PerkEffectType t : {PerkEffectType::PurpleBulletSplit, PerkEffectType::NormalBulletExplosion,
-                             PerkEffectType::GreenBulletReflectSpawn, PerkEffectType::YellowBulletSpawnExplosion,
-                             PerkEffectType::PurpleBulletSplit, PerkEffectType::None})
+    for (PerkEffectType t :
+         {PerkEffectType::PurpleBulletSplit, PerkEffectType::NormalBulletExplosion,
+          PerkEffectType::GreenBulletReflectSpawn, PerkEffectType::YellowBulletSpawnExplosion,
+          PerkEffectType::PurpleBulletSplit, PerkEffectType::None})
         game::ApplyPerkEffect(b, {t, CellColor::Purple, 3});
     EXPECT_EQ(b.EffectUnlocked.size(), 4u);
     EXPECT_TRUE(b.EffectUnlocked.count(PerkEffectType::PurpleBulletSplit));
@@ -145,7 +147,8 @@ TEST(BuffModel, AnUndefinedEffectTypeIsOutOfRangeAndChangesNothing) {
     for (int raw : {1, 55, 499, 1000, 1005, 2000, 2003, -1}) {
         BuffModel b;
         b.ProbabilityDirty = false;
-        EXPECT_THROW(game::ApplyPerkEffect(b, {PerkEffectType(raw), CellColor::Blue, 10}), std::out_of_range) << raw;
+        EXPECT_THROW(game::ApplyPerkEffect(b, {PerkEffectType(raw), CellColor::Blue, 10}), std::out_of_range)
+            << raw;
         for (auto table : Tables()) EXPECT_EQ((b.*table).at(CellColor::Blue), 0);
         EXPECT_FALSE(b.ProbabilityDirty);
         EXPECT_TRUE(b.EffectUnlocked.empty());

@@ -13,7 +13,8 @@ struct HolderScene {
     HolderScene() {
         StageDataHolder::ResetSelection();
         e.RegisterScene("Battle", [this](engine::Engine& en) {
-            en.CreateObject("holder").AddComponentWith<StageDataHolder>([this](StageDataHolder& h) { h.TestData = &test; });
+            en.CreateObject("holder").AddComponentWith<StageDataHolder>(
+                [this](StageDataHolder& h) { h.TestData = &test; });
         });
         e.RegisterScene("Lobby", [](engine::Engine&) {});
     }

@@ -34,7 +34,8 @@ TEST(StageData, TotalsOverAllWaves) {
     EXPECT_EQ(empty.TotalMonsterCount(), 0);
     EXPECT_EQ(empty.TotalExp(), 0);
     game::StageData s;
-    s.Waves = {Wave(1, {{"slime", 3, 10}, {"bat", 2, 8}}, 40), Wave(1, {{"golem", 1, 45}}, 25), Wave(1, {}, 5)};
+    s.Waves = {Wave(1, {{"slime", 3, 10}, {"bat", 2, 8}}, 40), Wave(1, {{"golem", 1, 45}}, 25),
+               Wave(1, {}, 5)};
     EXPECT_EQ(s.TotalMonsterCount(), 6);
     EXPECT_EQ(s.TotalExp(), 70);
 }
