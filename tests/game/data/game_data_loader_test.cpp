@@ -92,8 +92,11 @@ TEST(AuthoredData, LoadsAndHoldsTheContentTheGameNeeds) {
     EXPECT_EQ(d.Battle.colorEnergies.size(), 4u);
     EXPECT_FALSE(d.Battle.CHEAT_maxFever);
     ASSERT_FALSE(d.PerkTable.empty());
-    for (const auto& p : d.PerkTable)
-        if (p.Prerequisites) EXPECT_NE(d.FindPerk(p.Prerequisites->Id), nullptr);
+    for (const auto& p : d.PerkTable) {
+        if (p.Prerequisites) {
+            EXPECT_EQ(d.FindPerk(p.Prerequisites->Id), p.Prerequisites);
+        }
+    }
 }
 
 TEST(AuthoredData, TheFirstBrokenThingStopsTheLoadNamingFileAndPlace) {
