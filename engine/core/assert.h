@@ -10,13 +10,13 @@ void AssertLog(const char* expr, std::string_view howToFix, const char* file, in
 }  // namespace engine::detail
 
 #ifdef NDEBUG
-#define CP_ASSERT(cond, howToFix) \
-    do {                          \
+#define CP_ASSERT(cond, howToFix)                                                      \
+    do {                                                                               \
         if (!(cond)) ::engine::detail::AssertLog(#cond, howToFix, __FILE__, __LINE__); \
     } while (0)
 #else
-#define CP_ASSERT(cond, howToFix) \
-    do {                          \
+#define CP_ASSERT(cond, howToFix)                                                       \
+    do {                                                                                \
         if (!(cond)) ::engine::detail::AssertFail(#cond, howToFix, __FILE__, __LINE__); \
     } while (0)
 #endif

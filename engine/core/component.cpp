@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return object_->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -23,13 +25,16 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!object_->ActiveInHierarchy()) {
-        log::ErrorF("routine", "cannot begin a routine of {}: its object is inactive", DescribeComponent(*this));
+        log::ErrorF("routine", "cannot begin a routine of {}: its object is inactive",
+                    DescribeComponent(*this));
         return {};
     }
     return GetEngine().Routines().Start(std::move(routine), this, life_);
 }
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopOwnedBy(this); }
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopOwnedBy(this);
+}
 
 std::string DescribeComponent(const Component& c) {
     const char* mangled = typeid(c).name();

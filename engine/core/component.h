@@ -24,7 +24,7 @@ class Engine;
 class Object;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -51,7 +51,7 @@ public:
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
     uint64_t Serial() const { return serial_; }
 
-protected:
+  protected:
     Component() = default;
 
     virtual void Awake() {}
@@ -63,7 +63,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Engine;
     friend class Object;
 

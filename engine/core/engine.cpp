@@ -176,7 +176,9 @@ void Engine::DeactivateComponents(Object& o) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!scenes_.count(name)) {
@@ -365,8 +367,9 @@ void Engine::FlushDestruction() {
     }
 
     // Drop dead components from the registry before their memory goes.
-    registry_.erase(std::remove_if(registry_.begin(), registry_.end(), [](Component* c) { return !c->life_->alive; }),
-                    registry_.end());
+    registry_.erase(
+        std::remove_if(registry_.begin(), registry_.end(), [](Component* c) { return !c->life_->alive; }),
+        registry_.end());
     for (auto& o : objects_) {
         if (!o->life_->alive) continue;
         auto& cs = o->components_;

@@ -34,7 +34,7 @@ using TemplateBuilder = std::function<void(Object& root)>;
 using SceneBuilder = std::function<void(Engine& engine)>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -105,7 +105,7 @@ public:
     template <class F>
     void Guard(Component* c, const char* call, F&& fn);
 
-private:
+  private:
     friend class Object;
     friend class Component;
 

@@ -13,14 +13,14 @@ struct LifeToken {
 
 template <class T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(std::nullptr_t) {}
     Weak(T* target, std::shared_ptr<const LifeToken> life) : target_(target), life_(std::move(life)) {}
     // Converting from a handle of a derived class.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Weak(const Weak<U>& other) : target_(other.RawUnchecked()), life_(other.Life()) {}
+    requires std::is_convertible_v<U*, T*> Weak(const Weak<U>& other)
+        : target_(other.RawUnchecked()), life_(other.Life()) {}
 
     // The target, or nullptr once it is destroyed. Use the pointer within one step only.
     T* Get() const { return (life_ && life_->alive) ? target_ : nullptr; }
@@ -28,7 +28,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool Expired() const { return Get() == nullptr; }
-    void Reset() { target_ = nullptr; life_.reset(); }
+    void Reset() {
+        target_ = nullptr;
+        life_.reset();
+    }
 
     // Identity comparison: two handles to the same target compare equal even after it dies.
     bool operator==(const Weak& o) const { return target_ == o.target_ && life_ == o.life_; }
@@ -37,7 +40,7 @@ public:
     T* RawUnchecked() const { return target_; }
     const std::shared_ptr<const LifeToken>& Life() const { return life_; }
 
-private:
+  private:
     T* target_ = nullptr;
     std::shared_ptr<const LifeToken> life_;
 };

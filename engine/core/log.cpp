@@ -24,12 +24,12 @@ void Write(Level level, std::string_view subsystem, std::string_view message) {
     State& s = S();
     const char* tag = level == Level::Info ? "info" : "error";
     if (s.echo || level == Level::Error) {
-        std::fprintf(stderr, "[%s] %.*s: %.*s\n", tag, int(subsystem.size()), subsystem.data(), int(message.size()),
-                     message.data());
+        std::fprintf(stderr, "[%s] %.*s: %.*s\n", tag, int(subsystem.size()), subsystem.data(),
+                     int(message.size()), message.data());
     }
     if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s: %.*s\n", tag, int(subsystem.size()), subsystem.data(), int(message.size()),
-                     message.data());
+        std::fprintf(s.file, "[%s] %.*s: %.*s\n", tag, int(subsystem.size()), subsystem.data(),
+                     int(message.size()), message.data());
         std::fflush(s.file);
     }
     // Copy so a listener may unsubscribe itself while being told.
@@ -48,7 +48,9 @@ void CloseFile() {
     S().file = nullptr;
 }
 
-void SetEcho(bool echo) { S().echo = echo; }
+void SetEcho(bool echo) {
+    S().echo = echo;
+}
 
 int AddListener(Listener listener) {
     int id = S().nextId++;
@@ -56,6 +58,8 @@ int AddListener(Listener listener) {
     return id;
 }
 
-void RemoveListener(int id) { S().listeners.erase(id); }
+void RemoveListener(int id) {
+    S().listeners.erase(id);
+}
 
 }  // namespace engine::log

@@ -6,7 +6,7 @@ namespace engine {
 class Engine;
 
 class Module {
-public:
+  public:
     virtual ~Module() = default;
     // Input phase: read devices or scripted input for this frame.
     virtual void BeginFrame(Engine&) {}

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Object::Object(Engine& engine, std::string name, uint64_t id) : engine_(&engine), name_(std::move(name)), id_(id) {}
+Object::Object(Engine& engine, std::string name, uint64_t id)
+    : engine_(&engine), name_(std::move(name)), id_(id) {}
 
 Object::~Object() = default;
 
@@ -34,7 +35,8 @@ void Object::RecomputeActive(bool parentActive) {
 }
 
 Vec2 Object::TransformPoint(Vec2 local) const {
-    Vec2 p = Vec2::Rotate({local.x * localScale_.x, local.y * localScale_.y}, localRotation_) + localPosition_;
+    Vec2 p =
+        Vec2::Rotate({local.x * localScale_.x, local.y * localScale_.y}, localRotation_) + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
@@ -44,14 +46,18 @@ Vec2 Object::InverseTransformPoint(Vec2 world) const {
     return {localScale_.x != 0 ? p.x / localScale_.x : 0.0f, localScale_.y != 0 ? p.y / localScale_.y : 0.0f};
 }
 
-Vec2 Object::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec2 Object::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Object::SetPosition(Vec2 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
     ++transformVersion_;
 }
 
-float Object::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+float Object::Rotation() const {
+    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+}
 
 void Object::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
@@ -67,7 +73,8 @@ Vec2 Object::LossyScale() const {
 void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (Object* a = parent; a; a = a->parent_)
-        CP_ASSERT(a != this, "SetParent would make an object its own ancestor; pick a parent outside its subtree.");
+        CP_ASSERT(a != this,
+                  "SetParent would make an object its own ancestor; pick a parent outside its subtree.");
     Vec2 worldPos = Position();
     float worldRot = Rotation();
     Vec2 worldScale = LossyScale();
@@ -100,7 +107,9 @@ void Object::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Object::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Object* Object::Find(std::string_view path) const {
     const Object* cur = this;

@@ -19,7 +19,7 @@ namespace engine {
 class Engine;
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -39,11 +39,20 @@ public:
 
     // Transform. World values walk the parent chain; hierarchies here are shallow.
     Vec2 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; ++transformVersion_; }
+    void SetLocalPosition(Vec2 p) {
+        localPosition_ = p;
+        ++transformVersion_;
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; ++transformVersion_; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        ++transformVersion_;
+    }
     Vec2 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; ++transformVersion_; }
+    void SetLocalScale(Vec2 s) {
+        localScale_ = s;
+        ++transformVersion_;
+    }
     Vec2 Position() const;
     void SetPosition(Vec2 world);
     float Rotation() const;
@@ -116,7 +125,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     Object(Engine& engine, std::string name, uint64_t id);

@@ -24,7 +24,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ void InitState(uint64_t seed) {
     if ((g.s[0] | g.s[1] | g.s[2] | g.s[3]) == 0) g.s[0] = 1;
 }
 
-uint64_t Seed() { return G().seed; }
+uint64_t Seed() {
+    return G().seed;
+}
 
 uint32_t NextU32() {
     uint32_t* s = G().s;
@@ -64,9 +68,13 @@ int Range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(r));
 }
 
-float Value() { return float(double(NextU32()) / 4294967295.0); }
+float Value() {
+    return float(double(NextU32()) / 4294967295.0);
+}
 
-float Range(float min, float max) { return min + (max - min) * Value(); }
+float Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vec2 InsideUnitCircle() {
     // Rejection sampling keeps the distribution uniform; the loop ends after ~1.27 tries on average.

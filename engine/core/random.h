@@ -9,11 +9,11 @@
 namespace engine::random {
 
 void InitState(uint64_t seed);
-uint64_t Seed();                      // the seed of the last InitState
+uint64_t Seed();                                // the seed of the last InitState
 int Range(int minInclusive, int maxExclusive);  // equal bounds give minInclusive; reversed bounds are swapped
-float Range(float min, float max);    // both ends included
-float Value();                        // in [0, 1], both ends included
-Vec2 InsideUnitCircle();              // uniform over the disc of radius 1
+float Range(float min, float max);              // both ends included
+float Value();                                  // in [0, 1], both ends included
+Vec2 InsideUnitCircle();                        // uniform over the disc of radius 1
 
 // The raw generator, for the rare engine user that needs a full 32-bit draw.
 uint32_t NextU32();

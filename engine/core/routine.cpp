@@ -60,7 +60,9 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept {
     s->until = s->scheduler->GetClock().realTime + seconds;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { Suspend(h, WaitKind::Frame); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    Suspend(h, WaitKind::Frame);
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     Suspend(h, WaitKind::Until);
@@ -85,7 +87,8 @@ RoutineScheduler::~RoutineScheduler() {
     Collect();
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::shared_ptr<const LifeToken> ownerLife) {
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner,
+                                      std::shared_ptr<const LifeToken> ownerLife) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     auto state = std::make_shared<RoutineState>();
@@ -109,8 +112,8 @@ void RoutineScheduler::Resume(RoutineState& s) {
     s.predicate = nullptr;
     s.leaf.resume();
     if (s.error) {
-        log::ErrorF("routine", "{} ended by an error: {}", s.owner ? DescribeComponent(*s.owner) : "engine routine",
-                    DescribeError(s.error));
+        log::ErrorF("routine", "{} ended by an error: {}",
+                    s.owner ? DescribeComponent(*s.owner) : "engine routine", DescribeError(s.error));
         s.stopped = true;
     } else if (s.top.done()) {
         s.finished = true;
@@ -127,9 +130,12 @@ bool RoutineScheduler::Ready(RoutineState& s) {
     if (clock_.frame <= s.suspendFrame) return false;
     switch (s.wait) {
         case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::GameSeconds: return clock_.gameTime + kTimeSlack >= s.until;
-        case WaitKind::RealSeconds: return clock_.realTime + kTimeSlack >= s.until;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameSeconds:
+            return clock_.gameTime + kTimeSlack >= s.until;
+        case WaitKind::RealSeconds:
+            return clock_.realTime + kTimeSlack >= s.until;
         case WaitKind::Until:
             try {
                 return s.predicate && s.predicate();

@@ -42,7 +42,7 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -94,7 +94,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -125,19 +125,19 @@ struct WaitUntil {
 
 // What a caller keeps to stop a routine later. Empty once the routine has ended.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool IsRunning() const;
     void Stop();
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 
 class RoutineScheduler {
-public:
+  public:
     struct Clock {
         int frame = 0;
         double gameTime = 0.0;
@@ -157,7 +157,7 @@ public:
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
 
-private:
+  private:
     void Resume(RoutineState& s);
     bool Ready(RoutineState& s);
     void Collect();

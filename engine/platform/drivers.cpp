@@ -74,11 +74,16 @@ void RunWindowed(Engine& engine, Window& window) {
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: paused = true; break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        paused = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: paused = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        paused = false;
+                        break;
+                    default:
+                        break;
                 }
             }
             for (SdlEventSink* sink : engine.ModulesOf<SdlEventSink>()) sink->OnSdlEvent(ev);

@@ -21,13 +21,13 @@ int RunHeadless(Engine& engine, int frames, const std::function<bool()>& until =
 
 // Modules that want the window's raw events (input, UI) implement this.
 class SdlEventSink {
-public:
+  public:
     virtual ~SdlEventSink() = default;
     virtual void OnSdlEvent(const SDL_Event& event) = 0;
 };
 
 class Window {
-public:
+  public:
     // Opens a portrait 9:16 window sized to fit the screen. Throws std::runtime_error with SDL's
     // reason when there is no display.
     static std::unique_ptr<Window> Open(const std::string& title);
@@ -36,7 +36,7 @@ public:
     int Width() const;
     int Height() const;
 
-private:
+  private:
     explicit Window(SDL_Window* w) : window_(w) {}
     SDL_Window* window_;
 };

@@ -12,10 +12,10 @@ namespace TesselLib::Engine {
 
 template <class T>
 class SingletonBehaviourOnScene : public engine::Component {
-public:
+  public:
     static T* Instance() { return instance_; }
 
-protected:
+  protected:
     SingletonBehaviourOnScene() = default;
 
     void Awake() override {
@@ -25,7 +25,7 @@ protected:
     }
     void OnDestroy() override { instance_ = nullptr; }
 
-private:
+  private:
     static inline T* instance_ = nullptr;
 };
 

@@ -24,13 +24,14 @@ decltype(auto) SelectRandom(List& list, IRandom& random) {
 // begin()) is a fresh, independent selection that makes exactly one draw per source element.
 template <std::ranges::forward_range Source>
 class SelectRandomNView {
-public:
-    SelectRandomNView(Source& source, IRandom& random, int count) : source_(&source), random_(&random), count_(count) {}
+  public:
+    SelectRandomNView(Source& source, IRandom& random, int count)
+        : source_(&source), random_(&random), count_(count) {}
 
     struct Sentinel {};
 
     class Iterator {
-    public:
+      public:
         using value_type = std::ranges::range_value_t<Source>;
         using difference_type = std::ptrdiff_t;
 
@@ -52,7 +53,7 @@ public:
         void operator++(int) { ++*this; }
         bool operator==(Sentinel) const { return it_ == std::ranges::end(*source_); }
 
-    private:
+      private:
         // Walk on to the next chosen element; elements after the last pick still cost a draw each.
         void Seek() {
             while (it_ != std::ranges::end(*source_)) {
@@ -72,7 +73,7 @@ public:
     Iterator begin() const { return Iterator(source_, random_, count_); }
     Sentinel end() const { return {}; }
 
-private:
+  private:
     Source* source_;
     IRandom* random_;
     int count_;

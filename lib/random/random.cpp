@@ -7,11 +7,14 @@
 namespace TesselLib::Random {
 
 SystemRandom::SystemRandom()
-    : random(std::random_device{}() ^ uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+    : random(std::random_device{}() ^ uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())) {
+}
 
 SystemRandom::SystemRandom(int seed) : random(uint64_t(uint32_t(seed))) {}
 
-double SystemRandom::NextDouble() { return double(random() >> 11) * (1.0 / 9007199254740992.0); }
+double SystemRandom::NextDouble() {
+    return double(random() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 int SystemRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -32,8 +35,14 @@ float SystemRandom::Value() {
 
 EngineRandom EngineRandom::Instance;
 
-int EngineRandom::Range(int minInclusive, int maxExclusive) { return engine::random::Range(minInclusive, maxExclusive); }
-float EngineRandom::Range(float min, float max) { return engine::random::Range(min, max); }
-float EngineRandom::Value() { return engine::random::Value(); }
+int EngineRandom::Range(int minInclusive, int maxExclusive) {
+    return engine::random::Range(minInclusive, maxExclusive);
+}
+float EngineRandom::Range(float min, float max) {
+    return engine::random::Range(min, max);
+}
+float EngineRandom::Value() {
+    return engine::random::Value();
+}
 
 }  // namespace TesselLib::Random

@@ -7,7 +7,7 @@
 namespace TesselLib::Random {
 
 class IRandom {
-public:
+  public:
     virtual ~IRandom() = default;
     // minInclusive <= r < maxExclusive; equal bounds give minInclusive.
     virtual int Range(int minInclusive, int maxExclusive) = 0;
@@ -17,7 +17,7 @@ public:
 };
 
 class SystemRandom final : public IRandom {
-public:
+  public:
     SystemRandom();  // seeded from the clock and the system's entropy
     explicit SystemRandom(int seed);
 
@@ -25,13 +25,13 @@ public:
     float Range(float min, float max) override;
     float Value() override;
 
-private:
+  private:
     double NextDouble();  // in [0, 1)
     std::mt19937_64 random;
 };
 
 class EngineRandom final : public IRandom {
-public:
+  public:
     EngineRandom() = default;
     static EngineRandom Instance;
 

@@ -12,14 +12,14 @@ namespace testing_support {
 using Journal = std::vector<std::string>;
 
 class Recorder : public engine::Component {
-public:
+  public:
     Journal* journal = nullptr;
     std::string tag = "r";
     int order = 0;
     bool recordFrames = true;  // Update/LateUpdate/FixedUpdate lines
     int ExecutionOrder() const override { return order; }
 
-protected:
+  protected:
     void Put(const char* call) {
         if (journal) journal->push_back(tag + "." + call);
     }
@@ -39,7 +39,8 @@ protected:
     void OnDestroy() override { Put("OnDestroy"); }
 };
 
-inline Recorder& AddRecorder(engine::Object& o, Journal& j, std::string tag, int order = 0, bool frames = true) {
+inline Recorder& AddRecorder(engine::Object& o, Journal& j, std::string tag, int order = 0,
+                             bool frames = true) {
     return o.AddComponentWith<Recorder>([&](Recorder& r) {
         r.journal = &j;
         r.tag = std::move(tag);

@@ -15,8 +15,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 TEST(Lifecycle, CreationAndEnableAtOnceThenStartBeforeFirstStep) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;  // no physics steps, to read the per-frame order alone
     Object& o = e.CreateObject("a");
     AddRecorder(o, j, "a");
@@ -30,8 +30,8 @@ TEST(Lifecycle, CreationAndEnableAtOnceThenStartBeforeFirstStep) {
 }
 
 TEST(Lifecycle, PhysicsStepsComeBeforeUpdateAndFollowTheAccumulator) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     Object& o = e.CreateObject("a");
     AddRecorder(o, j, "a");
     j.clear();
@@ -44,8 +44,8 @@ TEST(Lifecycle, PhysicsStepsComeBeforeUpdateAndFollowTheAccumulator) {
 }
 
 TEST(Lifecycle, LongFrameIsCappedSoAStallNeverSnowballs) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     AddRecorder(e.CreateObject("a"), j, "a");
     e.Frame(5.0f);
     long steps = std::count(j.begin(), j.end(), "a.FixedUpdate");
@@ -55,8 +55,8 @@ TEST(Lifecycle, LongFrameIsCappedSoAStallNeverSnowballs) {
 }
 
 TEST(Lifecycle, TimeScaleZeroStopsGameTimeAndPhysicsButNotUpdates) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     AddRecorder(e.CreateObject("a"), j, "a");
     e.GetTime().timeScale = 0.0f;
     for (int i = 0; i < 10; ++i) e.Frame(kDt);
@@ -67,8 +67,8 @@ TEST(Lifecycle, TimeScaleZeroStopsGameTimeAndPhysicsButNotUpdates) {
 }
 
 TEST(Lifecycle, ExecutionOrderBandsRunAfterDefaultComponents) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     Object& o = e.CreateObject("a");
     AddRecorder(o, j, "other", 30);
@@ -81,12 +81,13 @@ TEST(Lifecycle, ExecutionOrderBandsRunAfterDefaultComponents) {
     Lines updates;
     for (auto& l : j)
         if (l.ends_with(".Update")) updates.push_back(l);
-    EXPECT_EQ(updates, (Lines{"plain.Update", "plain2.Update", "move.Update", "attack.Update", "other.Update"}));
+    EXPECT_EQ(updates,
+              (Lines{"plain.Update", "plain2.Update", "move.Update", "attack.Update", "other.Update"}));
 }
 
-TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+TEST(Lifecycle, DestroyAskedBetweenFramesLandsBeforeTheNextFrame) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     Object& a = e.CreateObject("a");
     auto& ra = AddRecorder(a, j, "a");
@@ -110,8 +111,8 @@ TEST(Lifecycle, DestroyFromInsideUpdateStillRunsTheRestOfTheFrame) {
         Object* victim = nullptr;
         void Update() override { GetEngine().Destroy(victim); }
     };
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     Object& victim = e.CreateObject("v");
     AddRecorder(victim, j, "v", 5);
@@ -134,8 +135,8 @@ TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
 }
 
 TEST(Lifecycle, ActivationRunsEnableAndDisableDownTheHierarchy) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     Object& parent = e.CreateObject("p");
     Object& child = e.CreateObject("c", &parent);
@@ -159,8 +160,8 @@ TEST(Lifecycle, ActivationRunsEnableAndDisableDownTheHierarchy) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationAndSkipsFrames) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     Object& o = e.CreateObject("a");
     o.SetActive(false);
@@ -173,8 +174,8 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivationAndSkipsFrames) {
 }
 
 TEST(Lifecycle, DisabledComponentGetsNoStepsAndStartWaitsForEnable) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     Object& o = e.CreateObject("a");
     auto& r = AddRecorder(o, j, "a");
@@ -197,8 +198,8 @@ TEST(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
             AddRecorder(GetEngine().CreateObject("late"), *j, "late");
         }
     };
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     e.CreateObject("s").AddComponentWith<Spawner>([&](Spawner& s) { s.j = &j; });
     e.Frame(kDt);
@@ -238,8 +239,8 @@ TEST(Lifecycle, ErrorInAComponentCallEndsThatCallOnlyAndIsLogged) {
     struct Thrower : engine::Component {
         void Update() override { throw std::runtime_error("Random Error"); }
     };
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     e.CreateObject("t").AddComponent<Thrower>();
     AddRecorder(e.CreateObject("after"), j, "after");

@@ -20,8 +20,8 @@ struct SceneLoader : engine::Component {
 };
 
 TEST(Scenes, LoadTakesEffectAfterTheFrameAndKeepsPersistentObjects) {
+    Journal j;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal j;
     e.GetTime().timeScale = 0.0f;
     engine::Weak<Object> persistent;
     e.RegisterScene("A", [&](Engine& en) {

@@ -1,0 +1,38 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
+    CLI::App cli{"Chainpaw: chain same-coloured cells to power the shots that hold back the monsters."};
+    cli.add_flag("--headless", out.headless,
+                 "Run without a window or audio device, at a fixed 1/60 s per frame");
+    cli.add_option("--frames", out.frames, "Frames to run headless")->check(CLI::Range(1, 100000000));
+    cli.add_option("--seed", out.seed, "Seed of the random generator, so a run repeats exactly");
+    cli.add_option("--data-dir", out.dataDir,
+                   "Directory of stored progress and the log (default: the XDG data directory)");
+    cli.add_option("--scene", out.scene, "Scene to start in");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "chainpaw: " << e.what() << "\nRun 'chainpaw --help' for the options.\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/chainpaw";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/chainpaw";
+    return "chainpaw-data";
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+// What the scene offers animation, and the target that writes clips into it.
+//   ColorTarget             a component that shows a colour; colour tracks write through it
+//   AnimatedFloats          a component with float properties that Custom tracks set by name
+//   AnimationEventReceiver  a component with operations that clip events call by name
+//   SceneAnimationTarget    the AnimationTarget of an animator or clip player: tracks write into its
+//                           object or a child found by path, events go to its object's receivers
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/clip.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Component;
+class Object;
+
+// Renderers, UI graphics and labels implement this so clips can tint and fade them.
+class ColorTarget {
+  public:
+    virtual ~ColorTarget() = default;
+    virtual Color GetColor() const = 0;
+    virtual void SetColor(Color color) = 0;
+};
+
+// A component exposes a float to clips by registering a setter, usually in its constructor:
+//   Glow() { RegisterAnimatedFloat("intensity", [this](float v) { intensity = v; }); }
+class AnimatedFloats {
+  public:
+    virtual ~AnimatedFloats() = default;
+    // False when this component has no property by that name.
+    bool SetAnimatedFloat(std::string_view name, float value);
+    bool HasAnimatedFloat(std::string_view name) const;
+
+  protected:
+    void RegisterAnimatedFloat(std::string name, std::function<void(float)> setter);
+
+  private:
+    std::vector<std::pair<std::string, std::function<void(float)>>> floats_;
+};
+
+// A component names the operations its clips may call, usually in its constructor:
+//   Monster() { RegisterAnimationEvent("DoAttack", [this] { DoAttack(); }); }
+// An event goes to every receiver on the animated object that has the operation, disabled ones too.
+class AnimationEventReceiver {
+  public:
+    virtual ~AnimationEventReceiver() = default;
+    // False when this component has no operation by that name.
+    bool ReceiveAnimationEvent(std::string_view function, const AnimEventArg& arg);
+    bool HasAnimationEvent(std::string_view function) const;
+
+  protected:
+    void RegisterAnimationEvent(std::string function, std::function<void()> handler);
+    void RegisterAnimationEvent(std::string function, std::function<void(const AnimEventArg&)> handler);
+
+  private:
+    std::vector<std::pair<std::string, std::function<void(const AnimEventArg&)>>> handlers_;
+};
+
+// Writes into the owner's object tree. Paths are looked up on every write, so children created,
+// renamed or destroyed later are found as they are. A missing child, colour or property, and an event
+// nobody takes, is logged once per name and otherwise skipped. An exception from an event handler is
+// logged against the receiving component and goes no further.
+class SceneAnimationTarget : public AnimationTarget {
+  public:
+    explicit SceneAnimationTarget(const Component& owner) : owner_(&owner) {}
+
+    void SetFloat(const std::string& path, AnimProperty property, const std::string& name,
+                  float value) override;
+    void SetActive(const std::string& path, bool active) override;
+    void FireEvent(const std::string& function, const AnimEventArg& arg) override;
+
+  private:
+    Object* Resolve(const std::string& path);
+    void ReportOnce(const std::string& key, const std::string& message);
+
+    const Component* owner_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then in the plain debug build. Exits non-zero if either run fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh || exit 1
+jobs=$(nproc 2>/dev/null || echo 2)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"
+
+status=0
+for preset in sanitize debug; do
+  echo "=== $preset build"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j"$jobs"; then
+    echo "=== $preset build failed"
+    status=1
+    continue
+  fi
+  echo "=== $preset tests"
+  ctest --preset "$preset" -j"$jobs" --timeout 300 || status=1
+done
+exit $status
