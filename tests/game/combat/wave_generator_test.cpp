@@ -244,7 +244,7 @@ TEST(WaveBoxes, TheChosenBoxGivesUpOneChanceForEveryOtherBox) {
         const int box = BoxOf(CombatScene::Live().back());
         std::vector<int> expected = before;
         for (int i = 0; i < 3; ++i) expected[size_t(i)] += i == box ? -2 : 1;
-        if (spawned < 3) EXPECT_EQ(c.Waves().Chances(), expected) << spawned;
+        EXPECT_EQ(c.Waves().Chances(), expected) << spawned;
         EXPECT_GT(before[size_t(box)], 0) << "a box without chance was chosen";
     }
 }
