@@ -216,7 +216,9 @@ TEST(BattleModelFever, GaugeRules) {
         EXPECT_EQ(s.Model()->FeverGaugeCur, c.gauge);
         // The stack (and an unlocked colour) gather in every case.
         EXPECT_EQ(s.Model()->basicAttackStack, 2 * c.counts);
-        if (c.inFever) EXPECT_EQ(s.Model()->EnergyOf(CellColor::Blue)->CurValue, 2 * c.counts);
+        if (c.inFever) {
+            EXPECT_EQ(s.Model()->EnergyOf(CellColor::Blue)->CurValue, 2 * c.counts);
+        }
     }
 }
 

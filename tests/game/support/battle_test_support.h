@@ -107,6 +107,19 @@ struct Selection {
     int idx = 0;
 };
 
+// Calls fn once from its first Update, as a button press inside a frame would.
+class CallOnce : public engine::Component {
+  public:
+    std::function<void()> fn;
+
+  protected:
+    void Update() override {
+        if (auto f = std::move(fn)) f();
+        fn = nullptr;
+        GetEngine().Destroy(&GetObject());
+    }
+};
+
 class BattleScene {
   public:
     game::GameData data;
@@ -177,6 +190,11 @@ class BattleScene {
         };
         for (engine::Object* r : e.RootObjects()) walk(r);
         return n;
+    }
+    // Runs one frame in which fn is called from a component's Update.
+    void CallInFrame(std::function<void()> fn) {
+        e.CreateObject("call").AddComponentWith<CallOnce>([&](CallOnce& c) { c.fn = std::move(fn); });
+        e.Frame(kDt);
     }
     // Registers an empty template so that copies of it can be counted.
     void CountTemplate(const std::string& name) {

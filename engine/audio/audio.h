@@ -1,0 +1,102 @@
+// The audio module: owns the output sample rate, the mix of every enabled AudioSource and the clips
+// synthesised from the note definitions under the clip directory.
+//
+// With a device (windowed runs ask for one) SDL's audio thread pulls the mix through a callback; the
+// game thread and that callback share the sources under one lock. Without a device nothing is opened:
+// each frame's Render mixes as many samples as the frame's real (unscaled) time holds, so sources move
+// on with the clock and tests can read what they played. When a device was asked for but cannot be
+// opened, the module says so in the log and mixes by the clock instead.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/module.h"
+#include "engine/platform/drivers.h"
+
+namespace engine {
+
+class AudioSource;
+
+struct AudioSettings {
+    bool openDevice = false;
+    int sampleRate = kDefaultSampleRate;  // asked of the device; it may choose another
+    int deviceBufferFrames = 1024;        // smaller is less latency and more callbacks
+    std::string clipDirectory = CHAINPAW_SOURCE_ROOT "/assets/audio";
+};
+
+class Audio : public Module, public SdlEventSink {
+  public:
+    // Throws std::invalid_argument for a sample rate outside 8000..192000.
+    explicit Audio(AudioSettings settings = {});
+    // Closes the device and detaches every source still attached (they stay valid and silent).
+    ~Audio() override;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // The rate of the mix (and of every clip this module loads), in samples per second.
+    int OutputSampleRate() const { return sampleRate_; }
+    bool HasDevice() const { return device_ != 0; }
+    int SourceCount() const;
+
+    // The clip made from "<clipDirectory>/<name>.json" at the output rate; built once, then shared.
+    // Throws AudioDefinitionError naming the file and the place for a missing or bad definition.
+    std::shared_ptr<const AudioClip> LoadClip(const std::string& name);
+    // Forgets the built clips (sources keep the ones they hold).
+    void UnloadClips();
+
+    // Without a device: mixes `seconds` of audio. Fractions of a sample carry over, so many small steps
+    // add up to the same count as one big one. With a device: nothing (the device keeps its own time).
+    void Advance(double seconds);
+    // Without a device: mixes the next n samples into out and returns true. With one: false, out untouched.
+    bool Mix(float* out, int n);
+    int64_t MixedSamples() const;
+
+    // Scales the final mix, clamped to 0..1.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const;
+    // Holds the device still (nothing is pulled from the sources). The window losing focus or the app
+    // going to the background does this by itself, as the frames stop then too.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    // True while the window is hidden, minimised or unfocused, or the app is in the background.
+    bool InBackground() const { return background_; }
+
+    void Render(Engine& engine) override;
+    void OnSdlEvent(const SDL_Event& event) override;
+
+  private:
+    friend class AudioSource;
+
+    static void SDLCALL Callback(void* user, Uint8* stream, int len);
+    void MixLocked(float* out, int n);
+    void AddSource(AudioSource* source);
+    void RemoveSource(AudioSource* source);
+    void OpenDevice(const AudioSettings& settings);
+    void ApplyPause();
+
+    int sampleRate_;
+    std::string clipDirectory_;
+    SDL_AudioDeviceID device_ = 0;
+    bool audioSubsystem_ = false;
+    bool paused_ = false;
+    bool background_ = false;
+    mutable std::mutex mutex_;  // guards the sources, their playback state and everything below
+    std::vector<AudioSource*> sources_;
+    std::vector<float> scratch_;
+    float masterVolume_ = 1.0f;
+    int64_t mixedSamples_ = 0;
+    // Clock mixing: Advance mixes up to floor(advancedSeconds_ * rate) samples in all.
+    double advancedSeconds_ = 0.0;
+    int64_t advancedSamples_ = 0;
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // game thread only
+};
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+void Input::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log::ErrorF("input", "ignored a screen size of {} x {}: both sides must be positive", width, height);
+        return;
+    }
+    screen_ = {float(width), float(height)};
+    hasScreen_ = true;
+}
+
+void Input::SetWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    window_ = {float(width), float(height)};
+}
+
+const PointerState& Input::Pointer(int pointerId) const {
+    static const PointerState idle{};
+    return pointerId == 0 ? pointer_ : idle;
+}
+
+Vec2 Input::FromWindow(float x, float y) const {
+    if (window_.x <= 0.0f || window_.y <= 0.0f) return {x, y};
+    return {x * screen_.x / window_.x, y * screen_.y / window_.y};
+}
+
+void Input::OnSdlEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // SDL doubles every touch as a mouse click; the finger events already carry it.
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
+            Queue(ev.type == SDL_MOUSEBUTTONDOWN ? RawType::Press : RawType::Release,
+                  FromWindow(float(ev.button.x), float(ev.button.y)), PointerSource::Mouse);
+            return;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+            Queue(RawType::Move, FromWindow(float(ev.motion.x), float(ev.motion.y)), PointerSource::Mouse);
+            return;
+        case SDL_FINGERDOWN:
+            // Touches that SDL makes up from the mouse are the mouse's own events again.
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_) return;
+            finger_ = ev.tfinger.fingerId;
+            Queue(RawType::Press, {ev.tfinger.x * screen_.x, ev.tfinger.y * screen_.y}, PointerSource::Touch);
+            return;
+        case SDL_FINGERMOTION:
+            if (!finger_ || *finger_ != ev.tfinger.fingerId) return;
+            Queue(RawType::Move, {ev.tfinger.x * screen_.x, ev.tfinger.y * screen_.y}, PointerSource::Touch);
+            return;
+        case SDL_FINGERUP:
+            if (!finger_ || *finger_ != ev.tfinger.fingerId) return;
+            finger_.reset();
+            Queue(RawType::Release, {ev.tfinger.x * screen_.x, ev.tfinger.y * screen_.y},
+                  PointerSource::Touch);
+            return;
+        case SDL_KEYDOWN:
+            if (ev.key.repeat == 0 && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
+                Queue(RawType::Back, {}, PointerSource::None);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_LEAVE:
+                    Queue(RawType::Leave, {}, PointerSource::Mouse);
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    // The matching release may never reach us; a pointer left held would stay down.
+                    finger_.reset();
+                    Queue(RawType::Cancel, {}, PointerSource::None);
+                    return;
+                default:
+                    return;
+            }
+        case SDL_APP_WILLENTERBACKGROUND:
+            finger_.reset();
+            Queue(RawType::Cancel, {}, PointerSource::None);
+            return;
+        default:
+            return;
+    }
+}
+
+void Input::QueuePress(Vec2 screen, PointerSource source) {
+    Queue(RawType::Press, screen, source);
+}
+void Input::QueueMove(Vec2 screen, PointerSource source) {
+    Queue(RawType::Move, screen, source);
+}
+void Input::QueueRelease(Vec2 screen, PointerSource source) {
+    Queue(RawType::Release, screen, source);
+}
+void Input::QueueBack() {
+    Queue(RawType::Back, {}, PointerSource::None);
+}
+
+void Input::Play(InputScript script) {
+    script_ = std::move(script);
+    std::stable_sort(script_.events.begin(), script_.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    scriptNext_ = 0;
+    scriptFrame_ = 0;
+}
+
+void Input::StopScript() {
+    script_.events.clear();
+    scriptNext_ = 0;
+}
+
+void Input::QueueScriptEvents() {
+    if (!ScriptPlaying()) return;
+    while (scriptNext_ < script_.events.size() && script_.events[scriptNext_].frame <= scriptFrame_) {
+        const ScriptEvent& e = script_.events[scriptNext_++];
+        if (e.type == ScriptEvent::Type::Back) {
+            Queue(RawType::Back, {}, PointerSource::None);
+            continue;
+        }
+        Vec2 p = e.position;
+        if (e.hasPosition && e.space == CoordSpace::World) {
+            if (!worldToScreen_) {
+                log::ErrorF("input",
+                            "skipped a script event of frame {}: it is in world space and no world-to-screen "
+                            "conversion is set (Input::SetWorldToScreen)",
+                            e.frame);
+                continue;
+            }
+            p = worldToScreen_(p);
+        }
+        if (!e.hasPosition) p = {NAN, NAN};  // resolved to the pointer's position when applied
+        RawType type = e.type == ScriptEvent::Type::Press  ? RawType::Press
+                       : e.type == ScriptEvent::Type::Move ? RawType::Move
+                                                           : RawType::Release;
+        Queue(type, p, PointerSource::Script);
+    }
+    ++scriptFrame_;
+}
+
+void Input::Apply(const Raw& raw) {
+    Vec2 pos = std::isnan(raw.position.x) ? pointer_.position : raw.position;
+    switch (raw.type) {
+        case RawType::Press:
+            if (pointer_.held) return;  // another device already holds pointer 0
+            pointer_.held = true;
+            pointer_.pressed = true;
+            pointer_.position = pos;
+            pointer_.source = raw.source;
+            holder_ = raw.source;
+            if (raw.source == PointerSource::Mouse) mouseInside_ = true;
+            frameEvents_.push_back({PointerEvent::Type::Press, pos, raw.source});
+            break;
+        case RawType::Move:
+            if (pointer_.held && raw.source != holder_) return;
+            if (pointer_.position == pos && pointer_.source == raw.source) {
+                if (raw.source == PointerSource::Mouse) mouseInside_ = true;
+                break;
+            }
+            pointer_.position = pos;
+            pointer_.source = raw.source;
+            if (raw.source == PointerSource::Mouse) mouseInside_ = true;
+            frameEvents_.push_back({PointerEvent::Type::Move, pos, raw.source});
+            break;
+        case RawType::Release:
+            if (!pointer_.held || raw.source != holder_) return;
+            pointer_.held = false;
+            pointer_.released = true;
+            pointer_.position = pos;
+            frameEvents_.push_back({PointerEvent::Type::Release, pos, raw.source});
+            break;
+        case RawType::Leave:
+            mouseInside_ = false;
+            break;
+        case RawType::Cancel:
+            mouseInside_ = false;
+            if (!pointer_.held) break;
+            pointer_.held = false;
+            pointer_.released = true;
+            frameEvents_.push_back({PointerEvent::Type::Release, pointer_.position, holder_});
+            break;
+        case RawType::Back:
+            back_ = true;
+            break;
+    }
+    pointer_.present = pointer_.held || (pointer_.source == PointerSource::Mouse && mouseInside_);
+}
+
+void Input::Latch(int frame) {
+    if (latchedFrame_ && *latchedFrame_ == frame) return;
+    latchedFrame_ = frame;
+    pointer_.pressed = false;
+    pointer_.released = false;
+    back_ = false;
+    frameEvents_.clear();
+    QueueScriptEvents();
+    std::vector<Raw> raws = std::move(queue_);
+    queue_.clear();
+    for (const Raw& r : raws) Apply(r);
+}
+
+void Input::BeginFrame(Engine& engine) {
+    Latch(engine.GetTime().frameCount);
+}
+
+}  // namespace engine
