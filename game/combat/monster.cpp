@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
 #include "game/combat/battle_board.h"
@@ -25,6 +26,12 @@ Monster::Monster() {
     RegisterAnimationEvent("DoAttack", [this] { DoAttack(); });
 }
 
+void Monster::SetParts(engine::Weak<engine::Animator> animatorPart,
+                       engine::Weak<engine::SpriteRenderer> rendererPart) {
+    animator = std::move(animatorPart);
+    renderer = std::move(rendererPart);
+}
+
 int Monster::MaxHp() const {
     return int(HpMultiplier * float(MaxHpBasic));
 }
@@ -32,6 +39,7 @@ int Monster::MaxHp() const {
 void Monster::Awake() {
     engine::Object& self = GetObject();
     if (!animator) animator = engine::WeakOf(self.GetComponentInChildren<engine::Animator>(true));
+    if (!renderer) renderer = engine::WeakOf(self.GetComponentInChildren<engine::SpriteRenderer>(true));
     if (engine::Object* bar = HpPrefab.Get()) {
         if (HPBarFill* fill = bar->GetComponentInChildren<HPBarFill>(true))
             hpBarFill = fill->GetObject().Handle();
@@ -169,6 +177,7 @@ void Monster::Update() {
         else
             UpdateMove(dt);
         sortingOrder = GetOrder();
+        if (engine::SpriteRenderer* r = renderer.Get()) r->SortingOrder = sortingOrder;
     } else if (engine::Animator* a = animator.Get()) {
         a->Play("Idle");
     }
@@ -178,14 +187,12 @@ void Monster::Update() {
     } else {
         tint = SlowTurn > 0 ? kSlowColor : engine::Color::White();
     }
-    ApplyLook();
+    if (engine::SpriteRenderer* r = renderer.Get()) r->Color = tint;
     if (turn != Turn::Enemy && prevTurn == Turn::Enemy) TurnStep();
     prevTurn = turn;
     // A holder destroyed without giving its booking back would otherwise keep a dead monster
     // listed for good, and the stage could never be won.
     if (CurHp <= 0) CheckRelease();
 }
-
-void Monster::ApplyLook() {}
 
 }  // namespace game

@@ -88,6 +88,10 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     int SortingOrder() const { return sortingOrder; }
     // Lower monsters are drawn in front: y x -1000, truncated toward zero.
     int GetOrder() const;
+    // The template builder names the animator and the body's sprite; left unset, the first of each on
+    // the object or its children is used.
+    void SetParts(engine::Weak<engine::Animator> animatorPart,
+                  engine::Weak<engine::SpriteRenderer> rendererPart);
 
     // Every enabled monster, in the order they were enabled.
     static inline std::vector<Monster*> MonsterContainer;
@@ -105,7 +109,6 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     void UpdateAttack(float deltaTime);
     void Release();
     bool HasLiveHolder() const;
-    void ApplyLook();
 
     engine::Weak<engine::Animator> animator;
     engine::Weak<engine::SpriteRenderer> renderer;

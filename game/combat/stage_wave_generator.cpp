@@ -160,13 +160,15 @@ void StageWaveGenerator::Update() {
     const WaveData& wave = Waves()[size_t(waveIdx)];
     if (active == 0 && waveTime <= wave.Delay) waveTime = wave.Delay;
     const int n = int(curWaveMonsters.size());
-    int end;
-    if (wave.Duration > 0.0f) {
+    const bool windowOver = waveTime >= wave.Delay + wave.Duration;
+    int end = 0;
+    if (windowOver) {
+        // The whole wave by the frame its window closes: the share below can round to just under n
+        // then, and a wave with no Duration spawns everything once its delay is over.
+        end = n;
+    } else if (wave.Duration > 0.0f) {
         const float share = ((waveTime - wave.Delay) / wave.Duration) * float(n);
         end = share <= 0.0f ? 0 : share >= float(n) ? n : int(share);
-    } else {
-        // A window of no length: the whole wave at once when its delay is over.
-        end = waveTime >= wave.Delay ? n : 0;
     }
     for (int i = monsterIdx; i < end; ++i) {
         const int exp = Exp(n - i, curWaveExp);
@@ -174,7 +176,7 @@ void StageWaveGenerator::Update() {
         Spawn(curWaveMonsters[size_t(i)], exp, wave.HpMultiplier);
     }
     monsterIdx = end;
-    if (waveTime >= wave.Delay + wave.Duration) StartWave(waveIdx + 1);
+    if (windowOver) StartWave(waveIdx + 1);
 }
 
 }  // namespace game
