@@ -156,7 +156,7 @@ Adder ReadComponent(Reader& reader, const JsonNode& node, std::string& type) {
     }
     if (type == "BulletMoveToPosition") {
         node.Object({"Type", "DespawnAfterTargetReached"});
-        bool despawn = OptionalBool(node, "DespawnAfterTargetReached", true);
+        bool despawn = OptionalBool(node, "DespawnAfterTargetReached", false);
         return [=](engine::Object& o) {
             o.AddComponentWith<BulletMoveToPosition>(
                 [&](BulletMoveToPosition& c) { c.DespawnAfterTargetReached = despawn; });
