@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "game/combat/bullet_attack_basic.h"
 #include "game/combat/bullet_attack_chain.h"
 #include "game/combat/bullet_attack_only_taget.h"
@@ -154,7 +156,7 @@ Adder ReadComponent(Reader& reader, const JsonNode& node, std::string& type) {
     }
     if (type == "BulletMoveToPosition") {
         node.Object({"Type", "DespawnAfterTargetReached"});
-        bool despawn = OptionalBool(node, "DespawnAfterTargetReached", true);
+        bool despawn = OptionalBool(node, "DespawnAfterTargetReached", false);
         return [=](engine::Object& o) {
             o.AddComponentWith<BulletMoveToPosition>(
                 [&](BulletMoveToPosition& c) { c.DespawnAfterTargetReached = despawn; });
@@ -414,6 +416,26 @@ BulletTemplateSet ParseBulletTemplates(const std::string& jsonText, const std::s
         throw DataError(fileName + ": invalid JSON: " + e.what());
     }
     return ReadSet(JsonNode(document, fileName));
+}
+
+void AddBulletVisual(engine::Object& root, engine::Object& visual, const BulletVisual& look) {
+    if (!look.Sprite.empty()) {
+        auto& sprite = visual.AddComponent<engine::SpriteRenderer>();
+        sprite.Sprite = engine::Sprite(look.Sprite);
+        sprite.Size = look.Size;
+        sprite.Color = look.Tint;
+        sprite.SortingOrder = look.SortingOrder;
+    }
+    if (look.TrailTime > 0.0f && look.TrailWidth > 0.0f) {
+        auto& trail = root.AddComponent<engine::TrailRenderer>();
+        trail.Time = look.TrailTime;
+        trail.StartWidth = look.TrailWidth;
+        trail.EndWidth = 0.0f;
+        trail.MinVertexDistance = look.TrailWidth * 0.5f;
+        trail.StartColor = look.TrailColor;
+        trail.EndColor = {look.TrailColor.r, look.TrailColor.g, look.TrailColor.b, 0.0f};
+        trail.SortingOrder = look.SortingOrder - 1;  // under the projectile
+    }
 }
 
 void RegisterBulletTemplates(engine::Engine& engine, const BulletTemplateSet& set,

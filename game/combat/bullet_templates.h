@@ -90,8 +90,13 @@ BulletTemplateSet ParseBulletTemplates(const std::string& jsonText, const std::s
 using BulletVisualBuilder =
     std::function<void(engine::Object& root, engine::Object& visual, const BulletVisual& look)>;
 
-// Registers every template of the set under its Id. The set is copied; it need not outlive the call.
+// The game's look: a sprite renderer on the visual, and a fading trail on the root of anything that
+// has one (the trail stays behind when a projectile's visual hides at its despawn).
+void AddBulletVisual(engine::Object& root, engine::Object& visual, const BulletVisual& look);
+
+// Registers every template of the set under its Id, each dressed by visuals. The set is copied; it
+// need not outlive the call.
 void RegisterBulletTemplates(engine::Engine& engine, const BulletTemplateSet& set,
-                             BulletVisualBuilder visuals = {});
+                             BulletVisualBuilder visuals = AddBulletVisual);
 
 }  // namespace game
