@@ -159,3 +159,13 @@ TEST(BasicAttack, NothingIsFiredOutsideTheAttackAndFeverPhases) {
     EXPECT_EQ(s.c.Model()->basicAttackStack, 5);
     EXPECT_EQ(s.attack->ReservedMonster(), nullptr);
 }
+
+TEST(BasicAttack, FiresDuringAFeverToo) {
+    BasicAttackScene s;
+    s.c.Spawn(Walker(), {0, 3});
+    combat_test::ToFeverPhase(s.c);
+    s.c.Model()->basicAttackStack = 2;  // chains during the fever add to the stack
+    s.log.Run(s.c, 60);
+    EXPECT_EQ(s.c.Turn(), Turn::Fever);
+    EXPECT_EQ(s.log.shots.size(), 2u);
+}

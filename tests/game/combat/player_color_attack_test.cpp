@@ -158,3 +158,13 @@ TEST(ColorAttack, TheShotsOfAFiringOutliveTheAttackPhase) {
     EXPECT_NE(s.c.Turn(), Turn::PlayerAttack);
     EXPECT_EQ(s.log.shots.size(), 4u);
 }
+
+TEST(ColorAttack, FiresDuringAFeverToo) {
+    ColorAttackScene s;
+    s.c.Spawn(Walker(), {0, 2.0f});
+    combat_test::ToFeverPhase(s.c);
+    s.Energy().CurValue = s.Energy().MaxValue;
+    s.log.Run(s.c, 1);
+    EXPECT_EQ(s.c.Turn(), Turn::Fever);
+    EXPECT_EQ(s.log.shots.size(), 1u);
+}
