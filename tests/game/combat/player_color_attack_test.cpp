@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ColorAttackNeeded,
                          ::testing::Values(NeededCase{10, -25, 8}, NeededCase{10, -15, 8},
                                            NeededCase{10, 0, 10}, NeededCase{15, -50, 8},
                                            NeededCase{13, -50, 6}, NeededCase{18, 10, 20},
-                                           NeededCase{10, -5, 10}, NeededCase{14, -25, 10}));
+                                           NeededCase{10, -5, 10}, NeededCase{14, -25, 10}),
+                         [](const auto& i) {
+                             return "Max" + std::to_string(i.param.maxValue) +
+                                    (i.param.percent < 0 ? "Minus" : "Plus") +
+                                    std::to_string(std::abs(i.param.percent));
+                         });
 
 TEST(ColorAttack, OneFiringSendsOnePlusShootCountShotsAFifthOfASecondApartRoundTheTargets) {
     ColorAttackScene s;
