@@ -29,9 +29,12 @@ class Renderer;
 
 namespace engine::ui {
 
+// The sprite set labels draw their <sprite=N> tags from unless told otherwise.
+inline constexpr const char* kDefaultUiSpriteSet = "ui";
+
 struct UiRenderSettings {
     // Where labels' <sprite=N> tags take their pictures (Renderer::Text().RegisterSpriteSet).
-    std::string SpriteSet = "ui";
+    std::string SpriteSet = kDefaultUiSpriteSet;
     // The overlay pass order: above the world's effects passes, which use small orders.
     int Order = 1000;
 };
