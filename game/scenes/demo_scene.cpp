@@ -166,11 +166,23 @@ engine::SpriteRenderer& Picture(engine::Engine& engine, std::string name, const 
     return r;
 }
 
+// A few faint discs on the night-blue clear colour: cheap to draw in software, unlike a full-screen
+// picture.
+void BuildBackdrop(engine::Engine& engine) {
+    struct Disc {
+        Vec2 at;
+        float size;
+    };
+    static constexpr Disc kDiscs[] = {{{-4.2f, 7.4f}, 2.4f},  {{3.8f, 5.0f}, 3.6f},  {{-0.6f, 2.0f}, 1.6f},
+                                      {{-4.0f, -1.6f}, 3.0f}, {{4.4f, -3.4f}, 2.2f}, {{-1.6f, -8.0f}, 3.8f}};
+    for (const Disc& d : kDiscs) Picture(engine, "Bokeh", "demo/bokeh.svg", d.at, {d.size, d.size}, -100);
+}
+
 void BuildCamera(engine::Engine& engine) {
     Object& o = engine.CreateObject("Main Camera");
     auto& cam = o.AddComponent<engine::Camera>();
     cam.OrthographicSize = kCameraHalfHeight;
-    cam.BackgroundColor = Color::Hex(0x151C36);
+    cam.BackgroundColor = Color::Hex(0x1C2546);
     auto& scaler = o.AddComponent<TesselLib::Engine::OrthographicCameraScaler>();
     scaler.Reset();
 }
@@ -317,7 +329,7 @@ void BuildDemo(engine::Engine& engine) {
                                            {engine::Sprite("demo/paw.svg"), engine::Sprite("demo/heart.svg"),
                                             engine::Sprite("demo/star.svg")});
     BuildCamera(engine);
-    Picture(engine, "Backdrop", "demo/backdrop.svg", {0.0f, 0.0f}, {16.0f, 28.0f}, -100);
+    BuildBackdrop(engine);
     BuildBox(engine);
 
     demo::DemoUi ui = demo::BuildDemoUi(engine);
