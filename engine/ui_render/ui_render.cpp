@@ -184,17 +184,19 @@ void UiPainter::DrawImage(Renderer& renderer, const UiDrawItem& item) {
 
 void UiPainter::DrawLabel(Renderer& renderer, const UiDrawItem& item) {
     if (item.text.empty() || item.fontSize < 0.5f) return;
+    // The layout is made opaque and faded as it is drawn, so a fading label is laid out once.
+    Color opaque{item.color.r, item.color.g, item.color.b, 1.0f};
     LabelKey key{item.text,
                  std::max(1, int(std::lround(item.fontSize))),
                  {item.screenRect.w, item.screenRect.h},
                  item.alignment,
                  item.wrap,
-                 item.color};
+                 opaque};
     CachedLabel& cached = labels_[item.objectId];
     if (!(cached.key == key) || cached.layout.Lines.empty()) {
         TextStyle style;
         style.FontSize = key.fontSize;
-        style.Color = item.color;
+        style.Color = opaque;
         style.HAlign = HorizontalOf(item.alignment);
         style.VAlign = VerticalOf(item.alignment);
         style.Wrap = item.wrap;
@@ -203,8 +205,8 @@ void UiPainter::DrawLabel(Renderer& renderer, const UiDrawItem& item) {
         cached.key = std::move(key);
     }
     cached.seen = pass_;
-    DrawTextLayout(renderer, cached.layout, {item.screenRect.x, item.screenRect.y}, 1.0f, Color::White(),
-                   -item.rotation, item.pivot);
+    DrawTextLayout(renderer, cached.layout, {item.screenRect.x, item.screenRect.y}, 1.0f,
+                   Color{1.0f, 1.0f, 1.0f, item.color.a}, -item.rotation, item.pivot);
 }
 
 void UiPainter::Draw(Renderer& renderer, const std::vector<UiDrawItem>& items) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -266,6 +267,25 @@ TEST_F(UiPass, LabelAlignmentPlacesTheText) {
     EXPECT_GT(Count(img, {280, 320, 120, 80}, white, 80), 50);
     EXPECT_EQ(Count(img, {0, 200, 200, 200}, white, 80), 0);
     EXPECT_EQ(Count(img, {0, 200, 400, 100}, white, 80), 0);
+}
+
+TEST_F(UiPass, FadingLabelKeepsItsColoursAndLosesItsAlpha) {
+    Label& label = Place(canvas.GetObject(), {0, 0, 400, 200}).GetObject().AddComponent<Label>();
+    label.text = "<color=#FF0000>HHHH</color>";
+    label.fontSize = 80;
+    label.color = Color(1, 1, 1, 1);
+    auto brightest = [](const engine::Image& img) {
+        int hi = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x) hi = std::max(hi, int(img.At(x, y).R));
+        return hi;
+    };
+    EXPECT_GT(brightest(Frame()), 240);
+    label.color = Color(1, 1, 1, 0.5f);
+    engine::Image half = Frame();
+    // Half of the red over the background's 10.
+    EXPECT_NEAR(brightest(half), 132, 8);
+    EXPECT_EQ(Count(half, {0, 0, 400, 200}, {0, 255, 0, 255}, 100), 0);
 }
 
 TEST(UiPieces, PreservedAspectKeepsThePivotFraction) {
