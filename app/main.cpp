@@ -12,6 +12,8 @@
 #include "engine/core/random.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/drivers.h"
+#include "game/data/game_data_loader.h"
+#include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
 
 namespace {
@@ -38,8 +40,9 @@ int Run(const app::Options& options) {
     if (options.seed) engine::random::InitState(*options.seed);
     // The window outlives the engine, whose renderer draws into it.
     std::unique_ptr<engine::Window> window;
+    const game::BattleSceneData data = game::LoadBattleSceneData(game::DefaultDataDirectory());
     engine::Engine engine;
-    game::RegisterScenes(engine);
+    game::RegisterScenes(engine, data);
     std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     if (!engine.HasScene(scene)) {
         std::cerr << "chainpaw: unknown scene '" << scene << "'\n";

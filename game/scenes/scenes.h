@@ -7,6 +7,9 @@ class Engine;
 
 namespace game {
 
-void RegisterScenes(engine::Engine& engine);
+struct BattleSceneData;
+
+// data must outlive the engine.
+void RegisterScenes(engine::Engine& engine, const BattleSceneData& data);
 
 }  // namespace game

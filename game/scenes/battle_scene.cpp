@@ -1,0 +1,86 @@
+#include "game/scenes/battle_scene.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "game/battle/battle_model.h"
+#include "game/combat/bullet_base.h"
+#include "game/combat/monster_templates.h"
+#include "game/data/game_data_loader.h"
+#include "game/data/monster_data_loader.h"
+#include "lib/engine/orthographic_camera_scaler.h"
+
+namespace game {
+
+namespace {
+
+constexpr CellColor kAttackColours[] = {CellColor::Blue, CellColor::Purple, CellColor::Yellow,
+                                        CellColor::Green};
+
+engine::Camera& AddCamera(engine::Engine& e, engine::Object& root) {
+    engine::Object& o = e.CreateObject("Main Camera", &root);
+    auto& camera = o.AddComponentWith<engine::Camera>([](engine::Camera& c) {
+        c.OrthographicSize = kBattleCameraHalfHeight;
+        c.BackgroundColor = engine::Color::Hex(0x121126);
+    });
+    // Taller phones see more sky and floor; the width of the battle and the board always fits.
+    o.AddComponent<TesselLib::Engine::OrthographicCameraScaler>().Reset();
+    return camera;
+}
+
+PlayerAttackSetup AttackSetup(const BattleSceneData& data) {
+    PlayerAttackSetup s;
+    s.SpawnAnchor = data.Monsters.Area.PlayerAttackAnchor;
+    s.BasicPrefab = data.Bullets.ProjectileFor(CellColor::Normal);
+    for (CellColor c : kAttackColours) {
+        std::string bullet = data.Bullets.ProjectileFor(c);
+        if (!bullet.empty()) s.Colours.push_back({c, std::move(bullet), {}});
+    }
+    return s;
+}
+
+}  // namespace
+
+BattleSceneData LoadBattleSceneData(const std::string& dir) {
+    BattleSceneData d;
+    d.Game = LoadGameData(dir);
+    d.Monsters = LoadMonsterData(dir);
+    CheckMonsterData(d.Monsters, d.Game, dir);
+    d.Bullets = LoadBulletTemplates(dir);
+    return d;
+}
+
+BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
+    BattleScene s;
+    engine::Object& root = e.CreateObject("Battle");
+    s.root = root.Handle();
+    s.camera = engine::WeakOf(&AddCamera(e, root));
+    s.core = AddBattleCore(e, root, data.Game);
+    s.combat = AddCombatArea(e, root, data.Monsters.Area);
+    s.attacks = AddPlayerAttacks(e, root, AttackSetup(data));
+    if (BattleModel* model = s.core.model.Get()) LinkCombat(*model, s.combat);
+    return s;
+}
+
+void RegisterBattleTemplates(engine::Engine& e, const BattleSceneData& data, ProjectileCounts* counts) {
+    RegisterMonsterTemplates(e, data.Monsters);
+    BulletVisualBuilder visuals = AddBulletVisual;
+    if (counts) {
+        // Every projectile copy passes through its template's visual step once, named after its
+        // template ("<id>(Clone)"); explosions and effects carry no BulletBase.
+        visuals = [counts](engine::Object& root, engine::Object& visual, const BulletVisual& look) {
+            AddBulletVisual(root, visual, look);
+            if (!root.GetComponent<BulletBase>()) return;
+            std::string id = root.Name();
+            if (const auto cut = id.rfind("(Clone)"); cut != std::string::npos) id.erase(cut);
+            ++(*counts)[id];
+        };
+    }
+    RegisterBulletTemplates(e, data.Bullets, visuals);
+}
+
+void RegisterBattleScene(engine::Engine& e, const BattleSceneData& data, ProjectileCounts* counts) {
+    RegisterBattleTemplates(e, data, counts);
+    e.RegisterScene(BattleModel::kBattleScene, [&data](engine::Engine& en) { BuildBattleScene(en, data); });
+}
+
+}  // namespace game
