@@ -12,13 +12,26 @@
 #include "engine/core/random.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/drivers.h"
+#include "engine/storage/kv_store.h"
+#include "game/battle/battle_model.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/start_scene.h"
+#include "game/stages/stage_data_holder.h"
+#include "game/stages/storage.h"
 
 namespace {
 
-constexpr const char* kFirstScene = "Start";
+constexpr const char* kProgressFile = "progress.db";
+
+// Hands the store to the game for as long as it lives, and takes it back before it closes.
+struct StoreInUse {
+    explicit StoreInUse(engine::KvStore* store) { game::Storage::Use(store); }
+    ~StoreInUse() { game::Storage::Use(nullptr); }
+    StoreInUse(const StoreInUse&) = delete;
+    StoreInUse& operator=(const StoreInUse&) = delete;
+};
 
 int Run(const app::Options& options) {
     std::string dataDir = options.dataDir.empty() ? app::DefaultDataDir() : options.dataDir;
@@ -31,19 +44,59 @@ int Run(const app::Options& options) {
     if (!engine::log::OpenFile(dataDir + "/chainpaw.log"))
         engine::log::ErrorF("app", "cannot write the log file in {}", dataDir);
 
+    // Everything authored is read and checked before anything starts; the first problem stops here.
+    game::BattleSceneData data;
+    try {
+        data = game::LoadBattleSceneData(game::DefaultDataDirectory());
+    } catch (const game::DataError& e) {
+        // The log line reaches stderr too.
+        engine::log::ErrorF("app", "the game data cannot be used: {}", e.what());
+        return 1;
+    }
+
+    if (!options.stage.empty()) {
+        if (std::string error = game::SelectStageFromCommandLine(options.stage, data.Game); !error.empty()) {
+            std::cerr << "chainpaw: " << error << "\n";
+            return 2;
+        }
+    }
+
     if (!options.headless && !engine::DisplayAvailable()) {
         std::cerr << "chainpaw: no display to open a window on.\n"
                      "Run it headless instead, e.g.: chainpaw --headless --frames 600\n";
         return 1;
     }
 
+    // A store that cannot be opened or fails its check is left exactly as it is: the player's
+    // progress may still be rescued from it, so the game refuses to start rather than overwrite it.
+    const std::string storePath = dataDir + "/" + kProgressFile;
+    std::unique_ptr<engine::KvStore> store;
+    try {
+        store = engine::KvStore::Open(storePath);
+    } catch (const engine::KvStoreError& e) {
+        engine::log::ErrorF("app", "the stored progress cannot be used: {}", e.what());
+        std::cerr
+            << "chainpaw: the stored progress cannot be used: " << e.what()
+            << "\nThe file was left untouched. Move it elsewhere (or use --data-dir) to start with fresh "
+               "progress.\n";
+        return 1;
+    }
+    StoreInUse storeInUse(store.get());
+    engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
+                       game::Storage::GetStageProgression().Stages.size());
+
     if (options.seed) engine::random::InitState(*options.seed);
     // The window outlives the engine, whose renderer draws into it.
     std::unique_ptr<engine::Window> window;
-    const game::BattleSceneData data = game::LoadBattleSceneData(game::DefaultDataDirectory());
     engine::Engine engine;
     game::RegisterScenes(engine, data);
-    std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+
+    std::string scene = options.scene.empty() ? game::kStartSceneName : options.scene;
+    if (!options.stage.empty()) {
+        scene = game::BattleModel::kBattleScene;
+        // As if the lobby's play button had been pressed: the start is reported.
+        game::StartStage(game::StageDataHolder::StageIdx, data.Game);
+    }
     if (!engine.HasScene(scene)) {
         std::cerr << "chainpaw: unknown scene '" << scene << "'\n";
         return 2;

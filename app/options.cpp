@@ -23,6 +23,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--input", out.inputScript,
                    "Play a pointer script (JSON of frame-stamped press, move and release events)")
         ->check(CLI::ExistingFile);
+    auto* stage =
+        cli.add_option("--stage", out.stage,
+                       "Start the battle on stage N (1 for the first) or on the test stage (\"test\")");
+    cli.add_flag("--autoplay", out.autoplay, "Let the built-in player play (headless or in the window)");
+    cli.add_option("--summary", out.summary,
+                   "Write what the built-in player did as one JSON object to FILE at the end")
+        ->needs("--autoplay");
+    cli.get_option("--scene")->excludes(stage);
     try {
         cli.parse(argc, argv);
         out.framesGiven = frames->count() > 0;
