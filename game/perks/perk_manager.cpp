@@ -15,6 +15,17 @@ void PerkManager::Awake() {
     random = std::make_unique<TesselLib::Random::EngineRandom>();
 }
 
+void PerkManager::Start() {
+    // The win record stores the colours' perk levels; it reads them here unless the scene wired
+    // another source.
+    BattleModel* model = BattleModel::Instance();
+    if (model && !model->Links.PerkLevel)
+        model->Links.PerkLevel = [self = engine::WeakOf(this)](CellColor c) {
+            const PerkManager* m = self.Get();
+            return m ? m->GetLevel(c) : 0;
+        };
+}
+
 void PerkManager::Update() {
     if (!BattleModel::Instance()) return;
     // A level reached while a choice is open waits for it; the running routine takes it next.

@@ -49,6 +49,7 @@ class PerkManager : public TesselLib::Engine::SingletonBehaviourOnScene<PerkMana
 
   protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
 
   private:

@@ -9,7 +9,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
-#include "game/battle/battle_model.h"
 #include "game/data/game_data.h"
 #include "game/perks/perk_manager.h"
 #include "game/perks/perk_select_item_ui.h"
@@ -158,12 +157,6 @@ PerkPanel BuildPerkPanel(engine::Engine& e, engine::Object& canvasRoot, const Ga
         for (const PerkData& perk : data.PerkTable) m.PerkTable.push_back(&perk);
         m.PerkSelectListUI = engine::WeakOf(&list);
     });
-
-    if (BattleModel* model = BattleModel::Instance())
-        model->Links.PerkLevel = [weak = engine::WeakOf(&manager)](CellColor c) {
-            const PerkManager* m = weak.Get();
-            return m ? m->GetLevel(c) : 0;
-        };
 
     out.Manager = engine::WeakOf(&manager);
     out.List = engine::WeakOf(&list);

@@ -30,8 +30,9 @@ inline constexpr const char* kPerkSlotCardSprite = "perks/slot_card.svg";
 // Adds the perk manager (holding data's perk table) and its choice panel under canvasRoot, a
 // stretched UI object on a canvas (or the canvas itself). The panel covers the whole canvas and
 // takes every touch while open, so build it after the rest of the HUD (it draws in sibling order)
-// or on a canvas of its own with a higher sort order. When the battle core is already built, the
-// model's win record is wired to the manager's perk levels. data must outlive the scene.
+// or on a canvas of its own with a higher sort order. Unless the scene wires another source, the
+// manager hands its perk levels to the battle model's win record (Links.PerkLevel) before its first
+// frame. data must outlive the scene.
 PerkPanel BuildPerkPanel(engine::Engine& engine, engine::Object& canvasRoot, const GameData& data);
 
 // Adds the tooltip manager and one tooltip inside each of the areas given for Blue, Purple, Yellow

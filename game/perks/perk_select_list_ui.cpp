@@ -32,7 +32,9 @@ engine::Routine PerkSelectListUI::SelectPerk(std::vector<const PerkData*> perks,
         item->GetObject().SetActive(shown);
     }
 
-    co_await engine::WaitUntil{[self, pending] { return !self || pending->completed; }};
+    // A named awaiter: the compiler mishandles a temporary one whose lambda holds owning captures.
+    engine::WaitUntil clicked{[self, pending] { return !self || pending->completed; }};
+    co_await clicked;
     // A panel destroyed meanwhile has put the time scale back already (OnDestroy).
     if (!self) co_return;
     if (source == pending) Close();
