@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "game/combat/bullet_templates.h"
 #include "game/data/game_data_loader.h"
 #include "game/perks/perk_scene.h"
 
@@ -32,9 +33,9 @@ bool Grants(const PerkData& p, T type, std::optional<CellColor> colour = {}) {
 
 TEST(AuthoredPerkTable, EachAttackColourHasOneUnlockOpeningAFullLine) {
     const auto& table = Authored().PerkTable;
-    const T lineTypes[] = {T::DamagePercent,    T::ShootCount,           T::RequiredGaugePercent,
-                           T::ScalePercent,     T::BulletSpeedPercent,   T::ChainCount,
-                           T::PenetrationCount, T::BulletDistancePercent};
+    // Chain, pierce and reach join only the lines whose projectile reads them (next test).
+    const T lineTypes[] = {T::DamagePercent, T::ShootCount, T::RequiredGaugePercent, T::ScalePercent,
+                           T::BulletSpeedPercent};
     for (CellColor c : kAttackColours) {
         SCOPED_TRACE(game::ToString(c));
         std::vector<const PerkData*> unlocks;
@@ -59,6 +60,32 @@ TEST(AuthoredPerkTable, EachAttackColourHasOneUnlockOpeningAFullLine) {
             while (root->Prerequisites) root = root->Prerequisites;
             EXPECT_EQ(root, &unlock) << p.Id << " does not lead back to the unlock";
         }
+    }
+}
+
+// Chain, pierce and reach perks sit only in lines whose projectile reads them, so no perk is a dud.
+TEST(AuthoredPerkTable, ChainPierceAndReachPerksActOnTheirColoursProjectile) {
+    const game::BulletTemplateSet bullets = game::LoadBulletTemplates(game::DefaultDataDirectory());
+    struct Kind {
+        T type;
+        std::vector<std::string> readers;  // projectile components that read it
+    };
+    const Kind kinds[] = {{T::ChainCount, {"BulletAttackChain"}},
+                          {T::PenetrationCount, {"BulletAttackBasic", "BulletAttackOnlyTaget"}},
+                          {T::BulletDistancePercent, {"BulletMaxDistance"}}};
+    for (const Kind& k : kinds) {
+        int perks = 0;
+        for (const auto& p : Authored().PerkTable)
+            for (const auto& e : p.Effects) {
+                if (e.Type != k.type) continue;
+                ++perks;
+                const game::BulletTemplate* shot = bullets.FindProjectile(bullets.ProjectileFor(e.Color));
+                ASSERT_NE(shot, nullptr) << p.Id;
+                bool read = false;
+                for (const auto& r : k.readers) read = read || shot->Has(r);
+                EXPECT_TRUE(read) << p.Id << ": " << shot->Id << " does not read " << *game::ToString(k.type);
+            }
+        EXPECT_GE(perks, 1) << *game::ToString(k.type);
     }
 }
 
