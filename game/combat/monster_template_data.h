@@ -58,6 +58,7 @@ struct MonsterEffectData {
 struct BattleAreaData {
     float xMin = -4.6f, xMax = 4.6f, yMin = 0.2f, yMax = 7.8f;
     engine::Vec2 CenterAnchor{0.0f, 7.2f};
+    engine::Vec2 PlayerAttackAnchor{0.0f, -0.3f};  // where the player's projectiles start
     std::vector<SpawnBox> SpawnBoxes;
     int initialChanceValue = 1;
 };

@@ -8,11 +8,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
-#include "game/combat/battle_board.h"
 #include "game/combat/hp_bar_fill.h"
 #include "game/combat/monster.h"
-#include "game/combat/monster_container.h"
-#include "game/combat/stage_wave_generator.h"
 
 namespace game {
 
@@ -205,23 +202,6 @@ void RegisterMonsterTemplates(engine::Engine& engine, const MonsterData& data) {
     for (const auto& t : data.Templates) RegisterMonsterTemplate(engine, t);
     for (const auto& n : data.BossNotices) RegisterBossNoticeTemplate(engine, n);
     for (const auto& fx : data.Effects) RegisterMonsterEffectTemplate(engine, fx);
-}
-
-CombatArea AddCombatArea(engine::Engine& engine, engine::Object& root, const BattleAreaData& area) {
-    CombatArea out;
-    engine::Object& boardObj = engine.CreateObject("BattleBoard", &root);
-    out.board = engine::WeakOf(&boardObj.AddComponentWith<BattleBoard>(
-        [&](BattleBoard& b) { b.SetArea(area.xMin, area.xMax, area.yMin, area.yMax); }));
-    engine::Object& monstersObj = engine.CreateObject("Monsters", &root);
-    out.monsters = engine::WeakOf(&monstersObj.AddComponent<MonsterContainer>());
-    engine::Object& anchor = engine.CreateObject("WaveCenter", &root);
-    anchor.SetPosition(area.CenterAnchor);
-    out.centerAnchor = anchor.Handle();
-    engine::Object& wavesObj = engine.CreateObject("Waves", &root);
-    out.waves = engine::WeakOf(&wavesObj.AddComponentWith<StageWaveGenerator>([&](StageWaveGenerator& g) {
-        g.Configure({anchor.Handle(), area.SpawnBoxes, out.monsters, area.initialChanceValue});
-    }));
-    return out;
 }
 
 }  // namespace game

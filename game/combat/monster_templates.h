@@ -1,6 +1,5 @@
-// Builds the monsters' engine templates and the battle scene's combat pieces from the authored
-// monster data. The scene builder calls RegisterMonsterTemplates once per engine and
-// AddCombatArea while it builds the battle scene.
+// Builds the monsters' engine templates from the authored monster data. The scene builder calls
+// RegisterMonsterTemplates once per engine (combat_scene.h adds the pieces that use them).
 #pragma once
 
 #include <memory>
@@ -15,10 +14,6 @@ class Engine;
 }
 
 namespace game {
-
-class BattleBoard;
-class MonsterContainer;
-class StageWaveGenerator;
 
 // Names of the parts inside a monster copy.
 namespace monster_parts {
@@ -44,17 +39,5 @@ void RegisterBossNoticeTemplate(engine::Engine& engine, const BossNoticeData& n)
 void RegisterMonsterEffectTemplate(engine::Engine& engine, const MonsterEffectData& fx);
 // Every template of the data: monsters, notices and effects.
 void RegisterMonsterTemplates(engine::Engine& engine, const MonsterData& data);
-
-struct CombatArea {
-    engine::Weak<BattleBoard> board;
-    engine::Weak<MonsterContainer> monsters;
-    engine::Weak<StageWaveGenerator> waves;
-    engine::Weak<engine::Object> centerAnchor;
-};
-
-// Adds the battle board, the monster pools and the wave generator under root. Use the battle core's
-// root: a boss onboarding cut short by the end of the scene can then still give back its input block,
-// because the battle model goes with the same tree.
-CombatArea AddCombatArea(engine::Engine& engine, engine::Object& root, const BattleAreaData& area);
 
 }  // namespace game

@@ -164,7 +164,7 @@ MonsterTemplateData ReadTemplate(const JsonNode& node, std::set<std::string>& id
 }
 
 BattleAreaData ReadArea(const JsonNode& root) {
-    root.Object({"BattleBoard", "CenterAnchor", "SpawnBoxes", "initialChanceValue"});
+    root.Object({"BattleBoard", "CenterAnchor", "PlayerAttackAnchor", "SpawnBoxes", "initialChanceValue"});
     BattleAreaData a;
     JsonNode board = root.Member("BattleBoard", "the battle board's rectangle");
     board.Object({"xMin", "xMax", "yMin", "yMax"});
@@ -175,6 +175,7 @@ BattleAreaData ReadArea(const JsonNode& root) {
     if (a.xMax <= a.xMin) board.Member("xMax", "").Fail("a number above xMin");
     if (a.yMax <= a.yMin) board.Member("yMax", "").Fail("a number above yMin");
     a.CenterAnchor = ReadVec2(root.Member("CenterAnchor", "a point"));
+    if (auto m = root.OptionalMember("PlayerAttackAnchor")) a.PlayerAttackAnchor = ReadVec2(*m);
     constexpr const char* kBoxes = "a list of at least one spawn box";
     JsonNode boxesNode = root.Member("SpawnBoxes", kBoxes);
     auto boxes = boxesNode.Items(kBoxes);

@@ -74,7 +74,11 @@ TEST_P(MonsterMaxHp, IsTheMultiplierTimesTheBasicHitPointsTruncated) {
 INSTANTIATE_TEST_SUITE_P(Table, MonsterMaxHp,
                          ::testing::Values(MaxHpCase{1.5f, 5, 7}, MaxHpCase{1.0f, 5, 5},
                                            MaxHpCase{1.1f, 10, 11}, MaxHpCase{0.99f, 10, 9},
-                                           MaxHpCase{2.5f, 3, 7}));
+                                           MaxHpCase{2.5f, 3, 7}),
+                         [](const auto& i) {
+                             return "x" + std::to_string(int(i.param.multiplier * 100)) + "of" +
+                                    std::to_string(i.param.basic);
+                         });
 
 TEST(MonsterHit, AKillWithNoBookingReleasesAtOnceWithExperienceKillEffectAndPool) {
     CombatScene c;
@@ -441,7 +445,11 @@ TEST_P(MonsterSlow, NeverShortensALongerSlow) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MonsterSlow,
                          ::testing::Values(SlowCase{3, 2, 3}, SlowCase{1, 3, 3}, SlowCase{0, 0, 0},
-                                           SlowCase{2, 2, 2}, SlowCase{0, 1, 1}));
+                                           SlowCase{2, 2, 2}, SlowCase{0, 1, 1}),
+                         [](const auto& i) {
+                             return "From" + std::to_string(i.param.current) + "By" +
+                                    std::to_string(i.param.applied);
+                         });
 
 TEST(MonsterSlow, ASlowWearsOffOneTurnAtEachEndOfTheEnemyPhase) {
     CombatScene c(combat_test::EnemyPhasesOf(0.5f));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/combat/battle_board.h"
+#include "game/combat/combat_scene.h"
 #include "game/combat/monster.h"
 #include "game/combat/monster_container.h"
 #include "game/combat/monster_templates.h"
@@ -74,9 +75,7 @@ class CombatScene {
               [this](test_support::BattleScene& b) {
                   // Under the battle core's root, as the game builds it.
                   area = game::AddCombatArea(b.e, *b.e.FindObject("Battle"), options.Area);
-                  b.core.model->Links.AnyMonsterLeft = [] {
-                      return !game::Monster::MonsterContainer.empty();
-                  };
+                  game::LinkCombat(*b.core.model, area);
               }) {}
 
     ~CombatScene() = default;

@@ -58,3 +58,16 @@ inline void ToAttackPhaseWithStack(CombatScene& c, int stack) {
 }
 
 }  // namespace combat_test
+
+namespace combat_test {
+
+// Drives the turn cycle into a fever from the player phase.
+inline void ToFeverPhase(CombatScene& c) {
+    if (c.RunUntil([&] { return c.Turn() == game::Turn::Player; }) < 0)
+        throw std::runtime_error("no player phase");
+    c.scene.Turns()->Fever();
+    if (c.RunUntil([&] { return c.Turn() == game::Turn::Fever; }) < 0)
+        throw std::runtime_error("no fever phase");
+}
+
+}  // namespace combat_test

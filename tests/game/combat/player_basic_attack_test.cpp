@@ -47,7 +47,8 @@ TEST_P(BasicAttackPeriod, FiresAStackInOneToThreeSeconds) {
 INSTANTIATE_TEST_SUITE_P(Table, BasicAttackPeriod,
                          ::testing::Values(PeriodCase{1, 1.0f}, PeriodCase{2, 0.5f}, PeriodCase{10, 0.1f},
                                            PeriodCase{20, 0.0801f}, PeriodCase{50, 0.04796f},
-                                           PeriodCase{100, 0.03f}, PeriodCase{400, 0.0075f}));
+                                           PeriodCase{100, 0.03f}, PeriodCase{400, 0.0075f}),
+                         [](const auto& i) { return "Stack" + std::to_string(i.param.stack); });
 
 TEST(BasicAttack, TenShotsLeaveATenthOfASecondApartAndTheLastHalfASecondAfterTheNinth) {
     BasicAttackScene s;
@@ -158,4 +159,14 @@ TEST(BasicAttack, NothingIsFiredOutsideTheAttackAndFeverPhases) {
     EXPECT_TRUE(s.log.shots.empty());
     EXPECT_EQ(s.c.Model()->basicAttackStack, 5);
     EXPECT_EQ(s.attack->ReservedMonster(), nullptr);
+}
+
+TEST(BasicAttack, FiresDuringAFeverToo) {
+    BasicAttackScene s;
+    s.c.Spawn(Walker(), {0, 3});
+    combat_test::ToFeverPhase(s.c);
+    s.c.Model()->basicAttackStack = 2;  // chains during the fever add to the stack
+    s.log.Run(s.c, 60);
+    EXPECT_EQ(s.c.Turn(), Turn::Fever);
+    EXPECT_EQ(s.log.shots.size(), 2u);
 }

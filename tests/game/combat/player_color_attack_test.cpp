@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ColorAttackNeeded,
                          ::testing::Values(NeededCase{10, -25, 8}, NeededCase{10, -15, 8},
                                            NeededCase{10, 0, 10}, NeededCase{15, -50, 8},
                                            NeededCase{13, -50, 6}, NeededCase{18, 10, 20},
-                                           NeededCase{10, -5, 10}, NeededCase{14, -25, 10}));
+                                           NeededCase{10, -5, 10}, NeededCase{14, -25, 10}),
+                         [](const auto& i) {
+                             return "Max" + std::to_string(i.param.maxValue) +
+                                    (i.param.percent < 0 ? "Minus" : "Plus") +
+                                    std::to_string(std::abs(i.param.percent));
+                         });
 
 TEST(ColorAttack, OneFiringSendsOnePlusShootCountShotsAFifthOfASecondApartRoundTheTargets) {
     ColorAttackScene s;
@@ -157,4 +162,14 @@ TEST(ColorAttack, TheShotsOfAFiringOutliveTheAttackPhase) {
     s.log.Run(s.c, 60);
     EXPECT_NE(s.c.Turn(), Turn::PlayerAttack);
     EXPECT_EQ(s.log.shots.size(), 4u);
+}
+
+TEST(ColorAttack, FiresDuringAFeverToo) {
+    ColorAttackScene s;
+    s.c.Spawn(Walker(), {0, 2.0f});
+    combat_test::ToFeverPhase(s.c);
+    s.Energy().CurValue = s.Energy().MaxValue;
+    s.log.Run(s.c, 1);
+    EXPECT_EQ(s.c.Turn(), Turn::Fever);
+    EXPECT_EQ(s.log.shots.size(), 1u);
 }

@@ -180,7 +180,10 @@ TEST_P(WaveExp, EachMonsterGetsTheRoundedShareOfWhatIsLeftAndTheLastTheRest) {
 INSTANTIATE_TEST_SUITE_P(Table, WaveExp,
                          ::testing::Values(ExpCase{10, 4, {2, 3, 2, 3}}, ExpCase{0, 3, {0, 0, 0}},
                                            ExpCase{7, 3, {2, 2, 3}}, ExpCase{5, 1, {5}},
-                                           ExpCase{1, 2, {0, 1}}));
+                                           ExpCase{1, 2, {0, 1}}),
+                         [](const auto& i) {
+                             return std::to_string(i.param.totalExp) + "Over" + std::to_string(i.param.count);
+                         });
 
 // --- spawn boxes
 
@@ -244,7 +247,7 @@ TEST(WaveBoxes, TheChosenBoxGivesUpOneChanceForEveryOtherBox) {
         const int box = BoxOf(CombatScene::Live().back());
         std::vector<int> expected = before;
         for (int i = 0; i < 3; ++i) expected[size_t(i)] += i == box ? -2 : 1;
-        if (spawned < 3) EXPECT_EQ(c.Waves().Chances(), expected) << spawned;
+        EXPECT_EQ(c.Waves().Chances(), expected) << spawned;
         EXPECT_GT(before[size_t(box)], 0) << "a box without chance was chosen";
     }
 }
@@ -383,4 +386,9 @@ TEST_P(WaveWindow, SpawnsEveryMonsterOfTheWaveByTheEndOfItsWindow) {
 INSTANTIATE_TEST_SUITE_P(Table, WaveWindow,
                          ::testing::Values(WindowCase{3.0f, 0.1f, 1}, WindowCase{1.5f, 4.5f, 6},
                                            WindowCase{0.0f, 3.0f, 5}, WindowCase{1.5f, 3.0f, 7},
-                                           WindowCase{0.7f, 0.3f, 3}, WindowCase{2.0f, 0.0f, 4}));
+                                           WindowCase{0.7f, 0.3f, 3}, WindowCase{2.0f, 0.0f, 4}),
+                         [](const auto& i) {
+                             return "Delay" + std::to_string(int(i.param.delay * 10)) + "Duration" +
+                                    std::to_string(int(i.param.duration * 10)) + "Count" +
+                                    std::to_string(i.param.count);
+                         });
