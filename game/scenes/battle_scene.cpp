@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "game/battle/battle_model.h"
 #include "game/combat/bullet_base.h"
 #include "game/combat/monster_templates.h"
@@ -58,6 +59,9 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     s.combat = AddCombatArea(e, root, data.Monsters.Area);
     s.attacks = AddPlayerAttacks(e, root, AttackSetup(data));
     if (BattleModel* model = s.core.model.Get()) LinkCombat(*model, s.combat);
+    // The choice panel covers the whole screen and takes every touch while it is open.
+    engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
+    s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
     return s;
 }
 

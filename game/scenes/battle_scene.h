@@ -17,6 +17,7 @@
 #include "game/combat/combat_scene.h"
 #include "game/combat/monster_template_data.h"
 #include "game/data/game_data.h"
+#include "game/perks/perk_panel_builder.h"
 
 namespace engine {
 class Engine;
@@ -48,7 +49,12 @@ struct BattleScene {
     BattleCore core;
     CombatArea combat;
     PlayerAttacks attacks;
+    PerkPanel perks;
 };
+
+// Canvas sort orders: the HUD, then the perk choice over it.
+inline constexpr int kHudCanvasOrder = 0;
+inline constexpr int kPerkCanvasOrder = 10;
 
 // The world height the camera shows at the reference aspect: 16 units, the battle area above y = 0
 // and the board below it.

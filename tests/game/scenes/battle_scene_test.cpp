@@ -14,6 +14,7 @@
 #include "game/combat/monster.h"
 #include "game/combat/stage_wave_generator.h"
 #include "game/data/game_data_loader.h"
+#include "game/perks/perk_manager.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 
@@ -132,6 +133,35 @@ TEST_F(BattleSceneTest, TheAttackPhaseFiresTheBasicProjectileOncePerUnitOfTheSta
     ASSERT_GT(RunUntil([] { return Phase() == Turn::Enemy; }, 60 * 20), 0);
     const std::string basic = data->Bullets.ProjectileFor(game::CellColor::Normal);
     EXPECT_EQ(counts, (game::ProjectileCounts{{basic, 4}}));
+}
+
+TEST_F(BattleSceneTest, ALevelStopsTheBattleForAPerkChoiceAndTheChosenPerkGoesIntoTheClearRecord) {
+    Play(0);
+    ASSERT_GT(RunUntil([] { return Phase() == Turn::Player; }, 60 * 10), 0);
+    game::BattleModel& model = *game::BattleModel::Instance();
+    model.ExpModel().GetExp(model.ExpModel().MaxExp());
+    Run(2);
+    game::PerkManager* perks = game::PerkManager::Instance();
+    ASSERT_NE(perks, nullptr);
+    game::PerkSelectListUI* list = perks->PerkSelectListUI.Get();
+    ASSERT_TRUE(list && list->IsOpen());
+    EXPECT_EQ(e.GetTime().timeScale, 0.0f);
+    // Stage 1 offers a colour's unlock; take the first one offered.
+    const game::PerkData* unlock = nullptr;
+    for (const game::PerkData* p : list->Offered())
+        if (!unlock && p->Color != game::CellColor::Normal) unlock = p;
+    ASSERT_NE(unlock, nullptr);
+    list->OnSelect(unlock);
+    Run(2);
+    EXPECT_EQ(e.GetTime().timeScale, 1.0f);
+    ASSERT_EQ(perks->Gained().size(), 1u);
+    model.Win();
+    const auto& stored = game::Storage::GetStageProgression().Stages;
+    ASSERT_EQ(stored.size(), 1u);
+    const int levels[] = {stored[0].BlueLevel, stored[0].PurpleLevel, stored[0].YellowLevel,
+                          stored[0].GreenLevel};
+    EXPECT_EQ(levels[int(unlock->Color) - 1], 1);
+    EXPECT_EQ(levels[0] + levels[1] + levels[2] + levels[3], 1);
 }
 
 TEST_F(BattleSceneTest, AReplayBuildsTheSceneAgainFromTheSameData) {
