@@ -62,6 +62,7 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     // The choice panel covers the whole screen and takes every touch while it is open.
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
     s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
+    root.AddComponent<BattleSceneRefs>();
     return s;
 }
 

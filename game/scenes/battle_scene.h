@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/component.h"
+#include "engine/ui/button.h"
 #include "game/battle/battle_scene_core.h"
 #include "game/combat/bullet_templates.h"
 #include "game/combat/combat_scene.h"
@@ -50,6 +52,12 @@ struct BattleScene {
     CombatArea combat;
     PlayerAttacks attacks;
     PerkPanel perks;
+};
+
+// What a player standing outside the scene (the built-in one) needs to find in it; on the root.
+class BattleSceneRefs : public engine::Component {
+  public:
+    engine::Weak<engine::ui::Button> FeverButton;
 };
 
 // Canvas sort orders: the HUD, then the perk choice over it.
