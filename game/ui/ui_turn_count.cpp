@@ -71,10 +71,10 @@ void UITurnCount::ChangeTurnCountImage(int turnCount) {
     }
     currentTurn = type;
     Show(type);
-    // Not restarted when it is still playing: while the first player turn waits for the stage
-    // banner, the turn cycle repeats this call every frame.
-    if (beforeTurn != type)
-        if (auto* a = anim.Get()) a->Play(kBumpSmall);
+    // While the first player turn waits for the stage banner the turn cycle repeats this call every
+    // frame; each repeat restarts the bump at its first frame, where it has not grown yet, so it
+    // plays once, when the turn really begins.
+    if (beforeTurn != type) Restart(kBumpSmall);
 }
 
 }  // namespace game
