@@ -26,7 +26,7 @@ void BuildOnboarding(Object& panel) {
     auto& text = AddLabel(card, "Text", Band::Inside, {50, 116, 800, 190},
                           "Tap the FEVER button. For a few seconds your chains attack at once!", 40);
     text.wrap = true;
-    Object& arrow = AddImage(panel, "Arrow", Band::Middle, {900, 1074, 96, 96}, art::kArrow).GetObject();
+    Object& arrow = AddImage(panel, "Arrow", Band::Middle, {932, 1082, 84, 84}, art::kArrow).GetObject();
     arrow.AddComponentWith<WiggleAnimation>([](WiggleAnimation& w) {
         w.wiggleAmount = 10;
         w.wiggleSpeed = 8;

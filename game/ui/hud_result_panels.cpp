@@ -73,7 +73,7 @@ UIResultButtons& AddButtons(Object& row, const GameData& data, bool withNext) {
 
 void BuildWin(Object& panel, BattleHud& hud) {
     Dim(panel);
-    Object& card = AddImage(panel, "Card", Band::Middle, {110, 430, 860, 680}, art::kPanelCard).GetObject();
+    Object& card = AddImage(panel, "Card", Band::Middle, {110, 440, 860, 660}, art::kPanelCard).GetObject();
     AddLabel(card, "Title", Band::Inside, {0, 40, 860, 110}, "STAGE CLEAR!", 92, kGold);
 
     Object& holder = AddRect(card, "StarHolder", Band::Inside, {130, 190, 600, 220}).GetObject();
@@ -85,9 +85,11 @@ void BuildWin(Object& panel, BattleHud& hud) {
     engine::Weak<engine::Animator> stars[3];
     for (int i = 0; i < 3; ++i) stars[i] = AddStar(holder, i);
 
-    AddLabel(card, "Hint", Band::Inside, {0, 470, 860, 60}, "Stars: 30% / 50% / 100% HP left", 34,
+    auto& hpText = AddLabel(card, "HpLeft", Band::Inside, {0, 440, 860, 70}, "", 52);
+    AddLabel(card, "Hint", Band::Inside, {0, 530, 860, 56}, "Stars at 30%, 50% and 100% HP", 34,
              Color::Hex(0xB8C4E0));
     hud.resultWin = engine::WeakOf(&panel.AddComponentWith<UIResultWin>([&](UIResultWin& w) {
+        w.hpText = engine::WeakOf(&hpText);
         w.StarHolder = engine::WeakOf(&move);
         w.Star1 = stars[0];
         w.Star2 = stars[1];

@@ -1,5 +1,7 @@
 #include "game/ui/ui_result_win.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/object.h"
 #include "game/battle/battle_model.h"
 #include "game/stages/storage.h"
@@ -34,6 +36,7 @@ void UIResultWin::MoveStarsUp() {
 
 engine::Routine UIResultWin::StarSequence() {
     hpPercent = CurrentHpPercent();
+    if (auto* label = hpText.Get()) label->text = fmt::format("{}% HP left", hpPercent);
     const engine::Weak<engine::Animator>* stars[3] = {&Star1, &Star2, &Star3};
     for (int i = 0; i < 3; ++i) {
         // The waits come whether or not the star before showed, so the panel keeps one rhythm.

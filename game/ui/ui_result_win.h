@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/ui/graphic.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ class UIResultWin : public engine::Component {
     engine::Weak<engine::Animator> Star2;
     engine::Weak<engine::Animator> Star3;
     float NextStarShowDelay = 0.5f;
+    // Says the percentage the stars went by ("60% HP left"), so the count of stars explains itself.
+    engine::Weak<engine::ui::Label> hpText;
 
     // Shows the panel and starts the stars.
     void Init();

@@ -191,7 +191,9 @@ TEST_F(UiScene, AWiggleSwingsForTwoPiOverItsSpeedThenRestsItsDelay) {
         if (wiggle.IsWiggling() && swingStart < 0) swingStart = t;
         if (!wiggle.IsWiggling() && swingStart >= 0 && swingEnd < 0) swingEnd = t;
         if (wiggle.IsWiggling() && swingEnd >= 0 && nextSwing < 0) nextSwing = t;
-        if (swingEnd >= 0 && nextSwing < 0) EXPECT_FALSE(moved) << "resting at " << t;
+        if (swingEnd >= 0 && nextSwing < 0) {
+            EXPECT_FALSE(moved) << "resting at " << t;
+        }
     }
     ASSERT_GE(swingStart, 0);
     ASSERT_GE(nextSwing, 0);

@@ -18,6 +18,7 @@ namespace tpl = game::battle_templates;
 namespace {
 
 struct Indicator {
+    explicit Indicator(HudScene& scene) : h(scene) {}
     HudScene& h;
     StatePlays plays;
 
