@@ -55,7 +55,7 @@ struct GaugeLook {
     const char* hint;
 };
 constexpr GaugeLook kGauges[4] = {
-    {CellColor::Blue, "Blue", art::kSymbolBlue, Color::Hex(0x3D8BFF), 244, "BLUE\nArea blast"},
+    {CellColor::Blue, "Blue", art::kSymbolBlue, Color::Hex(0x3D8BFF), 246, "BLUE\nArea blast"},
     {CellColor::Purple, "Purple", art::kSymbolPurple, Color::Hex(0x9B5CFF), 338, "PURPLE\nSplits, slows"},
     {CellColor::Yellow, "Yellow", art::kSymbolYellow, Color::Hex(0xFFC83D), 656, "YELLOW\nBounces on"},
     {CellColor::Green, "Green", art::kSymbolGreen, Color::Hex(0x35C46A), 750, "GREEN\nRebounds"},
@@ -86,9 +86,9 @@ void ShowFrom(Object& o, int stageNumber) {
 }
 
 void BuildTurnIndicator(Object& layer, BattleHud& hud) {
-    Object& root = Centred(layer, "TurnCount", Band::Middle, {30, kBandTop + 2, 202, 122}).GetObject();
-    auto& image = AddImage(root, "Picture", Band::Inside, {0, 0, 202, 122}, art::kTurnPlayer3);
-    auto& caption = AddLabel(root, "Caption", Band::Inside, {0, 84, 202, 36}, "YOUR TURN", 28);
+    Object& root = Centred(layer, "TurnCount", Band::Middle, {40, kBandTop + 2, 198, 122}).GetObject();
+    auto& image = AddImage(root, "Picture", Band::Inside, {0, 0, 198, 122}, art::kTurnPlayer3);
+    auto& caption = AddLabel(root, "Caption", Band::Inside, {0, 84, 198, 36}, "YOUR TURN", 28);
     root.AddComponentWith<engine::Animator>(
         [](engine::Animator& a) { a.SetController(TurnIndicatorController()); });
     hud.turnCount = engine::WeakOf(&root.AddComponentWith<UITurnCount>([&](UITurnCount& t) {

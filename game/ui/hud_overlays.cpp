@@ -36,9 +36,9 @@ void BuildOnboarding(Object& panel) {
 
 void BuildReminder(Object& reminder) {
     // The core shows it when the gauge has sat full for a while; a tap on it puts it away.
-    Place(*reminder.GetComponent<engine::ui::RectTransform>(), Band::Middle, {570, 846, 400, 92});
+    Place(*reminder.GetComponent<engine::ui::RectTransform>(), Band::Middle, {570, 838, 400, 100});
     engine::ui::Button& bubble =
-        AddButton(reminder, "Bubble", Band::Inside, {0, 0, 400, 92}, art::kBubble, "Tap FEVER!", 40);
+        AddButton(reminder, "Bubble", Band::Inside, {0, 0, 400, 100}, art::kBubble, "Tap FEVER!", 40);
     if (FeverNotice* notice = reminder.GetComponent<FeverNotice>())
         bubble.onClick.Subscribe(engine::BindWeak(notice, &FeverNotice::FeverNoticeReset));
 }
