@@ -8,7 +8,6 @@
 #include "game/ui/hud_parts.h"
 #include "game/ui/hud_widgets.h"
 #include "game/ui/stage_start_notice_ui.h"
-#include "game/ui/ui_anim_props.h"
 #include "game/ui/wiggle_animation.h"
 
 namespace game::hud {
@@ -52,10 +51,8 @@ void BuildBanner(const BattleCore& core, Object& notices) {
     Place(rect, Band::Middle, {0, 440, 1080, 240});
     rect.pivot = {0.5f, 0.5f};
     rect.anchoredPosition += {540, -120};
-    // The banner's clip fades its text through the text's colour.
     if (Object* text = o.Find("Text")) {
         Fill(*text->GetComponent<engine::ui::RectTransform>());
-        text->AddComponent<UiAnimProps>();
         if (auto* label = text->GetComponent<engine::ui::Label>()) {
             label->fontSize = 110;
             label->color = Color::Hex(0xFFF3C4);
