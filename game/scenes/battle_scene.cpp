@@ -1,13 +1,19 @@
 #include "game/scenes/battle_scene.h"
 
+#include <array>
+#include <iterator>
+
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "game/battle/battle_model.h"
 #include "game/combat/bullet_base.h"
 #include "game/combat/monster_templates.h"
 #include "game/data/game_data_loader.h"
 #include "game/data/monster_data_loader.h"
+#include "game/ui/battle_hud_builder.h"
+#include "game/ui/ui_hold_interaction.h"
 #include "lib/engine/orthographic_camera_scaler.h"
 
 namespace game {
@@ -28,15 +34,33 @@ engine::Camera& AddCamera(engine::Engine& e, engine::Object& root) {
     return camera;
 }
 
-PlayerAttackSetup AttackSetup(const BattleSceneData& data) {
+// Each colour attack pulses its gauge on the HUD when it fires.
+PlayerAttackSetup AttackSetup(const BattleSceneData& data, const BattleHud& hud) {
     PlayerAttackSetup s;
     s.SpawnAnchor = data.Monsters.Area.PlayerAttackAnchor;
     s.BasicPrefab = data.Bullets.ProjectileFor(CellColor::Normal);
-    for (CellColor c : kAttackColours) {
-        std::string bullet = data.Bullets.ProjectileFor(c);
-        if (!bullet.empty()) s.Colours.push_back({c, std::move(bullet), {}});
+    for (size_t i = 0; i < std::size(kAttackColours); ++i) {
+        std::string bullet = data.Bullets.ProjectileFor(kAttackColours[i]);
+        if (!bullet.empty())
+            s.Colours.push_back({kAttackColours[i], std::move(bullet), hud.energyWidgets[i]});
     }
     return s;
+}
+
+// The bubble each colour gauge shows while it is held: it tells what the colour's perks do, or what
+// the colour still waits for, in place of its fixed caption.
+std::array<engine::Object*, 4> TooltipBubbles(const BattleHud& hud) {
+    std::array<engine::Object*, 4> bubbles{};
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        engine::Object* gauge = hud.energyWidgets[i].Get();
+        const UIHoldInteraction* hold = gauge ? gauge->GetComponent<UIHoldInteraction>() : nullptr;
+        engine::Object* bubble = hold ? hold->target.Get() : nullptr;
+        if (!bubble) continue;
+        for (engine::Object* child : bubble->Children())
+            if (child->GetComponent<engine::ui::Label>()) child->SetActive(false);
+        bubbles[i] = bubble;
+    }
+    return bubbles;
 }
 
 }  // namespace
@@ -57,12 +81,18 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     s.camera = engine::WeakOf(&AddCamera(e, root));
     s.core = AddBattleCore(e, root, data.Game);
     s.combat = AddCombatArea(e, root, data.Monsters.Area);
-    s.attacks = AddPlayerAttacks(e, root, AttackSetup(data));
     if (BattleModel* model = s.core.model.Get()) LinkCombat(*model, s.combat);
+
+    engine::ui::Canvas& hudCanvas = engine::ui::CreateCanvas(e, "HudCanvas", kHudCanvasOrder);
+    s.hud = BuildBattleHud(e, hudCanvas.GetObject(), s.core, data.Game);
+    s.attacks = AddPlayerAttacks(e, root, AttackSetup(data, s.hud));
+
     // The choice panel covers the whole screen and takes every touch while it is open.
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
     s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
-    root.AddComponent<BattleSceneRefs>();
+    BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud));
+
+    root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) { r.FeverButton = s.hud.feverButton; });
     return s;
 }
 

@@ -20,6 +20,7 @@
 #include "game/combat/monster_template_data.h"
 #include "game/data/game_data.h"
 #include "game/perks/perk_panel_builder.h"
+#include "game/ui/battle_hud_builder.h"
 
 namespace engine {
 class Engine;
@@ -51,6 +52,7 @@ struct BattleScene {
     BattleCore core;
     CombatArea combat;
     PlayerAttacks attacks;
+    BattleHud hud;
     PerkPanel perks;
 };
 
