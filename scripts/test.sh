@@ -11,7 +11,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"
 
 status=0
-for preset in sanitize debug; do
+# The ci-* presets are the sanitize and debug builds compiled in batches of sources, in their own
+# build folders, so a clean machine builds them quickly.
+for preset in ci-sanitize ci-debug; do
   echo "=== $preset build"
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j"$jobs"; then
     echo "=== $preset build failed"

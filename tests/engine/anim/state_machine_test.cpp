@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kMachineStep = 1.0f / 60.0f;
 
 AnimClip MakeClip(std::string name, float length, bool loop, float y) {
     AnimClip c;
@@ -56,29 +56,29 @@ std::shared_ptr<AnimatorController> Monster() {
     return c;
 }
 
-struct Fixture : ::testing::Test {
+struct MachineFixture : ::testing::Test {
     anim_test::RecordingTarget target;
     AnimatorStateMachine m{Monster(), &target};
 
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) m.Advance(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kMachineStep)); i < n; ++i) m.Advance(kMachineStep);
     }
     float Height() const { return target.Value("", AnimProperty::PositionY); }
 };
 
-using StateMachine = Fixture;
+using StateMachine = MachineFixture;
 
 TEST_F(StateMachine, StartsInTheDefaultState) {
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Idle");
     EXPECT_FLOAT_EQ(Height(), 1.0f);
 }
 
 TEST_F(StateMachine, ATriggerFiresOneTransitionAndIsConsumed) {
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     m.SetTrigger("Attack");
     EXPECT_TRUE(m.GetBool("Attack"));
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Attack");
     EXPECT_FLOAT_EQ(Height(), 3.0f);  // the entered state is sampled at once
     EXPECT_FALSE(m.GetBool("Attack"));
@@ -94,9 +94,9 @@ TEST_F(StateMachine, ATriggerNoTransitionCanUseYetWaitsForOne) {
     EXPECT_EQ(m.CurrentStateName(), "Idle");
     EXPECT_TRUE(m.GetBool("Hop"));
     m.SetBool("Walk", true);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Walk");
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Hop");
     EXPECT_FALSE(m.GetBool("Hop"));
     m.ResetTrigger("Hop");
@@ -109,53 +109,53 @@ TEST_F(StateMachine, ATriggerNoTransitionCanUseYetWaitsForOne) {
 TEST_F(StateMachine, ResetTriggerWithdrawsIt) {
     m.SetTrigger("Attack");
     m.ResetTrigger("Attack");
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Idle");
 }
 
 TEST_F(StateMachine, BooleansSwitchBothWays) {
     m.SetBool("Walk", true);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Walk");
     EXPECT_FLOAT_EQ(Height(), 2.0f);
     Run(1.0f);
     EXPECT_EQ(m.CurrentStateName(), "Walk");  // a bool holds, unlike a trigger
     m.SetBool("Walk", false);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Idle");
 }
 
 TEST_F(StateMachine, FloatsCompareStrictly) {
     m.SetBool("Walk", true);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     m.SetFloat("Speed", 2.0f);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Walk");  // 2 is not above 2
     m.SetFloat("Speed", 2.5f);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Run");
     EXPECT_FLOAT_EQ(m.GetFloat("Speed"), 2.5f);
     m.SetFloat("Speed", 1.0f);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Walk");
 }
 
 TEST_F(StateMachine, IntegersCompareExactly) {
     m.SetInteger("Mood", 2);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Idle");
     m.SetInteger("Mood", 3);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Flee");
     EXPECT_EQ(m.GetInteger("Mood"), 3);
     m.SetInteger("Mood", 4);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(), "Idle");
 }
 
 TEST_F(StateMachine, AnyStateDoesNotRestartTheStateItLeadsTo) {
     m.SetTrigger("Attack");
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     m.Advance(0.1f);
     m.SetTrigger("Attack");  // a second attack asked for while attacking
     m.Advance(0.1f);
@@ -181,7 +181,7 @@ TEST_F(StateMachine, PlayFromATimeFiresOnlyTheEventsFromThere) {
     Run(0.5f);
     EXPECT_EQ(target.Count("DoAttack"), 0);
     m.Play("Attack", 0, 0.5f);  // exactly at the strike
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(target.Count("DoAttack"), 1);
     m.Play("Attack", 0, 0.0f);
     Run(0.6f);
@@ -224,7 +224,7 @@ TEST_F(StateMachine, ALoopingStateFiresItsEventsEachCycle) {
     auto c = Monster();
     c->Clips[0].AddEvent(0.5f, "Breathe");  // idle: 1 s, looping
     AnimatorStateMachine idle(c, &target);
-    for (int i = 0; i < 180; ++i) idle.Advance(kFrame);  // 3 s
+    for (int i = 0; i < 180; ++i) idle.Advance(kMachineStep);  // 3 s
     EXPECT_EQ(target.Count("Breathe"), 3);
     idle.Advance(2.0f);  // one long frame over two cycles
     EXPECT_EQ(target.Count("Breathe"), 5);
@@ -263,7 +263,7 @@ TEST_F(StateMachine, ExitTimeBelowOneOnALoopPassesOncePerCycle) {
     int yawns = 0;
     std::string last;
     for (int i = 0; i < 60 * 3; ++i) {
-        yawner.Advance(kFrame);
+        yawner.Advance(kMachineStep);
         if (yawner.CurrentStateName() == "Yawn" && last != "Yawn") ++yawns;
         last = yawner.CurrentStateName();
     }
@@ -283,7 +283,7 @@ TEST_F(StateMachine, UnknownParametersAreLoggedOncePerName) {
 TEST_F(StateMachine, ResetRestoresDefaults) {
     m.SetBool("Walk", true);
     m.SetFloat("Aspd", 3.0f);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     m.Reset();
     EXPECT_EQ(m.CurrentStateName(), "Idle");
     EXPECT_FALSE(m.GetBool("Walk"));
@@ -299,10 +299,10 @@ TEST(StateMachineLayers, EachLayerPlaysItsOwnStatesAndTheLaterOneWins) {
     c->AddLayer("Top").AddState("Empty", "").AddState("High", "high").AddState("Mid", "mid");
     anim_test::RecordingTarget target;
     AnimatorStateMachine m(c, &target);
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_FLOAT_EQ(target.Value("", AnimProperty::PositionY), 1.0f);  // the top layer's first state is empty
     ASSERT_TRUE(m.Play("High", 1, 0.0f));
-    m.Advance(kFrame);
+    m.Advance(kMachineStep);
     EXPECT_EQ(m.CurrentStateName(0), "Low");
     EXPECT_EQ(m.CurrentStateName(1), "High");
     EXPECT_FLOAT_EQ(target.Value("", AnimProperty::PositionY), 9.0f);

@@ -21,7 +21,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kScriptFrame = 1.0f / 60.0f;
 
 struct Frame {
     bool pressed, held, released;
@@ -31,7 +31,7 @@ struct Frame {
 std::vector<Frame> RunFrames(Engine& e, Input& input, int frames) {
     std::vector<Frame> out;
     for (int i = 0; i < frames; ++i) {
-        e.Frame(kDt);
+        e.Frame(kScriptFrame);
         const auto& p = input.Pointer();
         out.push_back({p.pressed, p.held, p.released, p.position});
     }
@@ -41,8 +41,8 @@ std::vector<Frame> RunFrames(Engine& e, Input& input, int frames) {
 TEST(InputScript, PlaysEachEventAtItsFrameCountedFromPlay) {
     Engine e;
     Input& input = e.AddModule<Input>();
-    e.Frame(kDt);  // frames before the script do not count
-    e.Frame(kDt);
+    e.Frame(kScriptFrame);  // frames before the script do not count
+    e.Frame(kScriptFrame);
     ScriptPointer p;
     p.Press(2, {100, 200}).MoveTo(3, {110, 210}).Release(5);
     input.Play(p.Script());
@@ -67,11 +67,11 @@ TEST(InputScript, WorldEventsGoThroughTheConversionWhenTheyPlay) {
     ScriptPointer p;
     p.Press(0, {1.0f, -2.0f}, CoordSpace::World).MoveTo(2, {1.0f, -2.0f}, CoordSpace::World).Release(3);
     input.Play(p.Script());
-    e.Frame(kDt);
+    e.Frame(kScriptFrame);
     EXPECT_EQ(input.Pointer().position, (Vec2{640, 1160}));
     cameraX = 1.0f;  // the camera moved before the next event played
-    e.Frame(kDt);
-    e.Frame(kDt);
+    e.Frame(kScriptFrame);
+    e.Frame(kScriptFrame);
     EXPECT_EQ(input.Pointer().position, (Vec2{540, 1160}));
 }
 
@@ -85,7 +85,7 @@ TEST(InputScript, WorldEventsWithoutAConversionAreSkippedWithAnError) {
     ScriptPointer p;
     p.Press(0, {1, 1}, CoordSpace::World);
     input.Play(p.Script());
-    e.Frame(kDt);
+    e.Frame(kScriptFrame);
     engine::log::RemoveListener(id);
     EXPECT_FALSE(input.Pointer().held);
     ASSERT_EQ(errors.size(), 1u);
@@ -109,9 +109,9 @@ TEST(InputScript, BackEventsPressTheBackKey) {
     ScriptPointer p;
     p.Back(1);
     input.Play(p.Script());
-    e.Frame(kDt);
+    e.Frame(kScriptFrame);
     EXPECT_FALSE(input.BackPressed());
-    e.Frame(kDt);
+    e.Frame(kScriptFrame);
     EXPECT_TRUE(input.BackPressed());
 }
 

@@ -16,7 +16,7 @@ namespace {
 using bullet_test::World;
 using engine::Vec2;
 
-const game::BulletTemplateSet& AuthoredSet() {
+const game::BulletTemplateSet& AuthoredVisualSet() {
     static const game::BulletTemplateSet set = game::LoadBulletTemplates(game::DefaultDataDirectory());
     return set;
 }
@@ -24,9 +24,9 @@ const game::BulletTemplateSet& AuthoredSet() {
 TEST(BulletVisuals, EveryPictureTheTemplatesNameCanBeRead) {
     engine::Renderer renderer(64, 64);
     std::set<std::string> sprites;
-    for (auto& t : AuthoredSet().Projectiles) sprites.insert(t.Visual.Sprite);
-    for (auto& t : AuthoredSet().Explosions) sprites.insert(t.Visual.Sprite);
-    for (auto& t : AuthoredSet().Effects) sprites.insert(t.Visual.Sprite);
+    for (auto& t : AuthoredVisualSet().Projectiles) sprites.insert(t.Visual.Sprite);
+    for (auto& t : AuthoredVisualSet().Explosions) sprites.insert(t.Visual.Sprite);
+    for (auto& t : AuthoredVisualSet().Effects) sprites.insert(t.Visual.Sprite);
     ASSERT_GE(sprites.size(), 10u);
     for (const std::string& path : sprites) {
         ASSERT_FALSE(path.empty());
@@ -38,7 +38,7 @@ TEST(BulletVisuals, EveryPictureTheTemplatesNameCanBeRead) {
 
 TEST(BulletVisuals, AProjectileShowsItsSpriteAndLeavesItsTrailBehindWhenItEnds) {
     World w;
-    game::RegisterBulletTemplates(w.e, AuthoredSet());
+    game::RegisterBulletTemplates(w.e, AuthoredVisualSet());
     game::BulletBase& b = game::SpawnBullet(w.e, "BulletBlue", {0, 0});
     auto* sprite = b.Renderer->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
@@ -58,7 +58,7 @@ TEST(BulletVisuals, AnExplosionIsDrawnInItsColourOverTheBackground) {
     auto& camera = w.e.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.OrthographicSize = 5.0f;
     camera.BackgroundColor = engine::Color::Black();
-    game::RegisterBulletTemplates(w.e, AuthoredSet());
+    game::RegisterBulletTemplates(w.e, AuthoredVisualSet());
     w.e.Instantiate("ExplosionBlue", {0, 0});
     w.Frame();
     engine::Image img = renderer.ReadPixels();
