@@ -152,13 +152,9 @@ void BoxCollider2D::SetSize(Vec2 size) {
 bool BoxCollider2D::BuildShape(Vec2 scale, ColliderShape& out) const {
     float hx = std::fabs(size_.x * scale.x) * 0.5f, hy = std::fabs(size_.y * scale.y) * 0.5f;
     if (!(hx >= b2_linearSlop && hy >= b2_linearSlop)) return false;  // thinner than Box2D can hold
-    Vec2 c = Scaled(Offset(), scale);
-    out.kind = ColliderShape::Kind::Polygon;
-    out.count = 4;
-    out.points[0] = c + Vec2{-hx, -hy};
-    out.points[1] = c + Vec2{hx, -hy};
-    out.points[2] = c + Vec2{hx, hy};
-    out.points[3] = c + Vec2{-hx, hy};
+    out.kind = ColliderShape::Kind::Box;
+    out.center = Scaled(Offset(), scale);
+    out.halfSize = {hx, hy};
     return true;
 }
 

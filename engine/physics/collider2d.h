@@ -26,10 +26,11 @@ constexpr int kMaxPolygonPoints = 8;
 
 // The geometry a collider hands to the world: in its body's frame, already scaled.
 struct ColliderShape {
-    enum class Kind { Circle, Polygon };
+    enum class Kind { Circle, Box, Polygon };
     Kind kind = Kind::Circle;
-    Vec2 center{};  // circles
+    Vec2 center{};  // circles and boxes
     float radius = 0.0f;
+    Vec2 halfSize{};                               // boxes, unrotated
     std::array<Vec2, kMaxPolygonPoints> points{};  // polygons: a convex hull, counter-clockwise
     int count = 0;
 };

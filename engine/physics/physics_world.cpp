@@ -102,7 +102,21 @@ void PhysicsWorld::Release(BodySlot& slot) {
 
 void PhysicsWorld::Attach(Physics& physics, Collider2D& c) {
     CheckUnlocked();
-    BodySlot& slot = SlotFor(c.GetObject());
+    Object& o = c.GetObject();
+    if (!o.GetComponent<Rigidbody2D>()) {
+        // Colliders join only their own object's body. One under a moving body would be a separate
+        // static body that the parent keeps running into.
+        for (const Object* p = o.Parent(); p; p = p->Parent())
+            if (p->GetComponent<Rigidbody2D>()) {
+                log::ErrorF(
+                    "physics",
+                    "{} sits under the Rigidbody2D of '{}' and will not move with it: put colliders on the "
+                    "Rigidbody2D's own object",
+                    DescribeComponent(c), p->Name());
+                break;
+            }
+    }
+    BodySlot& slot = SlotFor(o);
     c.physics_ = &physics;
     c.slot_ = &slot;
     slot.colliders.push_back(&c);
@@ -139,6 +153,9 @@ void PhysicsWorld::CreateFixture(BodySlot& slot, Collider2D& c) {
         circle.m_p = ToB2(shape.center);
         circle.m_radius = shape.radius;
         def.shape = &circle;
+    } else if (shape.kind == ColliderShape::Kind::Box) {
+        polygon.SetAsBox(shape.halfSize.x, shape.halfSize.y, ToB2(shape.center), 0.0f);
+        def.shape = &polygon;
     } else {
         b2Vec2 points[kMaxPolygonPoints];
         for (int i = 0; i < shape.count; ++i) points[i] = ToB2(shape.points[i]);

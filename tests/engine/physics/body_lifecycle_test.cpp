@@ -142,6 +142,23 @@ TEST(BodyLifecycle, WithoutThePhysicsModuleCollidersSaySoAndDoNothing) {
     EXPECT_NE(errors[0].find("engine::Physics"), std::string::npos);
 }
 
+TEST(BodyLifecycle, ColliderUnderAnotherObjectsRigidbodySaysItWillNotFollow) {
+    Scene s;
+    std::vector<std::string> errors;
+    int id = engine::log::AddListener([&](engine::log::Level level, std::string_view, std::string_view msg) {
+        if (level == engine::log::Level::Error) errors.emplace_back(msg);
+    });
+    Object& ball = s.Ball("Ball", {0.0f, 0.0f});
+    Object& own = s.e.CreateObject("Own");  // a collider added before its own object's rigid body is fine
+    own.AddComponent<engine::CircleCollider2D>();
+    own.AddComponent<engine::Rigidbody2D>();
+    EXPECT_TRUE(errors.empty());
+    s.Box("Sprite", {0.0f, 0.0f}, {1.0f, 1.0f}, &ball);
+    engine::log::RemoveListener(id);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'Ball'"), std::string::npos);
+}
+
 TEST(BodyLifecycle, PolygonNeedsAnAreaAndAtMostEightCorners) {
     Scene s;
     std::vector<std::string> errors;

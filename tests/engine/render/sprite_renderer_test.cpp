@@ -89,9 +89,14 @@ TEST_F(SpriteDrawing, DisabledAndInactiveSpritesAreNotDrawn) {
 TEST_F(SpriteDrawing, TintMultipliesAndAlphaBlendsOverTheBackground) {
     Add("circle_white.svg", {-1, 0}, 0, Color::Hex(0x3D8BFF));
     Add("circle_white.svg", {1, 0}, 0, Color(1, 1, 1, 0.5f));
+    // Turned sprites take another drawing path; the tint must follow them there.
+    Add("circle_white.svg", {-1, 2}, 0, Color::Hex(0x9B5CFF)).GetObject().SetRotation(45);
+    Add("circle_white.svg", {1, 2}, 0, Color(1, 1, 1, 0.5f)).GetObject().SetRotation(30);
     engine::Image img = Frame();
     ExpectPixel(img, {-1, 0}, Rgb(0x3D, 0x8B, 0xFF), "tinted");
     ExpectPixel(img, {1, 0}, Rgb((255 + 20) / 2, (255 + 30) / 2, (255 + 40) / 2), "half transparent");
+    ExpectPixel(img, {-1, 2}, Rgb(0x9B, 0x5C, 0xFF), "turned and tinted");
+    ExpectPixel(img, {1, 2}, Rgb((255 + 20) / 2, (255 + 30) / 2, (255 + 40) / 2), "turned, half transparent");
 }
 
 TEST_F(SpriteDrawing, SizeScaleFlipAndRotationComeFromTheComponentAndTransform) {

@@ -9,9 +9,9 @@ using namespace engine::ui;
 
 namespace {
 
-using Raycast = ui_test::UiFixture;
+using UiRaycast = ui_test::UiFixture;
 
-TEST_F(Raycast, TopmostTargetWinsAcrossSiblingsAndCanvases) {
+TEST_F(UiRaycast, TopmostTargetWinsAcrossSiblingsAndCanvases) {
     Image& under = ImageAt(Root(), "under", {0, 0, 500, 500});
     Image& over = ImageAt(Root(), "over", {100, 100, 100, 100});
     EXPECT_EQ(RaycastUi(e, {150, 150}), &over.GetObject());
@@ -26,7 +26,7 @@ TEST_F(Raycast, TopmostTargetWinsAcrossSiblingsAndCanvases) {
     EXPECT_EQ(RaycastUi(e, {150, 150}), &under.GetObject());
 }
 
-TEST_F(Raycast, OnlyActiveEnabledTargetsInsideTheirMaskCatchThePointer) {
+TEST_F(UiRaycast, OnlyActiveEnabledTargetsInsideTheirMaskCatchThePointer) {
     Image& back = ImageAt(Root(), "back", {0, 0, 1080, 1920});
     struct Case {
         const char* what;
@@ -51,7 +51,7 @@ TEST_F(Raycast, OnlyActiveEnabledTargetsInsideTheirMaskCatchThePointer) {
     EXPECT_EQ(RaycastUi(e, {10, 10}), &label.GetObject());
 }
 
-TEST_F(Raycast, MaskedContentOutsideTheViewportIsNotHit) {
+TEST_F(UiRaycast, MaskedContentOutsideTheViewportIsNotHit) {
     Image& view = ImageAt(Root(), "view", {100, 100, 200, 200});
     view.GetObject().AddComponent<RectMask>();
     Image& item = ImageAt(view.GetObject(), "item", {0, 150, 200, 200});  // hangs out below the view
@@ -59,7 +59,7 @@ TEST_F(Raycast, MaskedContentOutsideTheViewportIsNotHit) {
     EXPECT_EQ(RaycastUi(e, {150, 350}), nullptr);
 }
 
-TEST_F(Raycast, PointerOverUiCountsATransparentInputBlocker) {
+TEST_F(UiRaycast, PointerOverUiCountsATransparentInputBlocker) {
     Press({500, 1500});
     EXPECT_FALSE(events.IsPointerOverUI(0));
     Image& blocker = ImageAt(Root(), "blocker", {0, 0, 1080, 1920});
@@ -73,7 +73,7 @@ TEST_F(Raycast, PointerOverUiCountsATransparentInputBlocker) {
     EXPECT_FALSE(events.IsPointerOverUI(0));  // a lifted finger is over nothing
 }
 
-TEST_F(Raycast, PointerOverUiWithoutInputIsFalse) {
+TEST_F(UiRaycast, PointerOverUiWithoutInputIsFalse) {
     engine::Engine bare;
     CreateCanvas(bare, "c").GetObject().AddComponent<Image>();
     EXPECT_FALSE(IsPointerOverUI(bare));
