@@ -1,0 +1,67 @@
+#include "game/analytics/analytics_manager.h"
+
+#include "engine/core/log.h"
+
+namespace game {
+
+namespace {
+std::shared_ptr<AnalyticsReporter>& Reporter() {
+    static std::shared_ptr<AnalyticsReporter> reporter = std::make_shared<LogAnalyticsReporter>();
+    return reporter;
+}
+
+}  // namespace
+
+void LogAnalyticsReporter::Report(const std::string& eventName,
+                                  const std::vector<AnalyticsParameter>& parameters) {
+    std::string line = eventName;
+    for (const auto& p : parameters) {
+        line += " " + p.Name + "=";
+        std::visit(
+            [&line](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, bool>)
+                    line += v ? "true" : "false";
+                else if constexpr (std::is_same_v<V, int>)
+                    line += std::to_string(v);
+                else
+                    line += v;
+            },
+            p.Value);
+    }
+    engine::log::Info("analytics", line);
+}
+
+void AnalyticsManager::SetReporter(std::shared_ptr<AnalyticsReporter> reporter) {
+    Reporter() = reporter ? std::move(reporter) : std::make_shared<LogAnalyticsReporter>();
+}
+
+void AnalyticsManager::Send(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {
+    Reporter()->Report(eventName, parameters);
+}
+
+void AnalyticsManager::UseFever() {
+    Send("USE_FEVER", {});
+}
+
+void AnalyticsManager::StageStart(int stageIdx, bool isCleared, int prevHpPercent) {
+    Send("STAGE_START", {{"stageIdx", stageIdx}, {"isCleared", isCleared}, {"prevHpPercent", prevHpPercent}});
+}
+
+void AnalyticsManager::StageReplay(int stageIdx, bool isCleared) {
+    Send("STAGE_REPLAY", {{"stageIdx", stageIdx}, {"isCleared", isCleared}});
+}
+
+void AnalyticsManager::StageClear(int stageIdx, int hpPercent) {
+    Send("STAGE_CLEAR", {{"stageIdx", stageIdx}, {"hpPercent", hpPercent}});
+}
+
+void AnalyticsManager::StageFail(int stageIdx) {
+    Send("STAGE_FAIL", {{"stageIdx", stageIdx}});
+}
+
+void AnalyticsManager::SessionTime(const std::string& key) {
+    Send(key, {});
+}
+
+}  // namespace game

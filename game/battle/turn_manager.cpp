@@ -1,0 +1,121 @@
+#include "game/battle/turn_manager.h"
+
+#include "engine/core/engine.h"
+#include "game/analytics/analytics_manager.h"
+#include "game/battle/battle_model.h"
+#include "game/battle/scene_helpers.h"
+#include "game/ui/stage_start_notice_ui.h"
+
+namespace game {
+
+void TurnManager::Start() {
+    currentTurn = Turn::Enemy;
+    turnTime = EnemyTurnTime;
+    if (StageStartNoticeUI* banner = stageStartNoticeUI.Get()) banner->StartAnim();
+}
+
+void TurnManager::Update() {
+    BattleModel* model = BattleModel::Instance();
+    const float dt = GetEngine().GetTime().deltaTime;
+    switch (currentTurn) {
+        case Turn::Player:
+            if (turnCount <= 0 && (!Links.BoardIdle || Links.BoardIdle())) {
+                SpawnTemplate(GetEngine(), attackStartVfx);
+                StartRoutine(DelaySequence(PlayerAttackPreDelay, Action::AttackTurn));
+            }
+            break;
+        case Turn::PlayerAttack:
+            if (!model || model->basicAttackStack == 0)
+                StartRoutine(DelaySequence(PlayerAttackPostDelay, Action::EnemyTurn));
+            break;
+        case Turn::Enemy:
+            turnTime -= dt;
+            if (turnTime < 0.0f) {
+                if (!(model && model->Result() == BattleModel::ResultState::Lose) && Links.ShowTurnCount)
+                    Links.ShowTurnCount(3);
+                // Repeats every frame while the first player phase waits for the banner; the
+                // sequence ignores the repeats.
+                StartRoutine(PlayerTurnSequence());
+            }
+            break;
+        case Turn::Delay:
+            break;
+        case Turn::Fever:
+            turnTime -= dt;
+            if (turnTime < 0.0f) {
+                currentTurn = Turn::PlayerAttack;
+                SetActive(feverFireVfx, false);
+                SetActive(feverCellPanel, false);
+                TurnCount = turnCount;
+                return;
+            }
+            break;
+    }
+    SetActive(feverFireVfx, currentTurn == Turn::Fever);
+    SetActive(feverCellPanel, currentTurn == Turn::Fever);
+    TurnCount = turnCount;
+}
+
+engine::Routine TurnManager::DelaySequence(float delay, Action action) {
+    // At once, so the rule that began the sequence cannot fire again next frame.
+    currentTurn = Turn::Delay;
+    co_await engine::WaitSeconds{delay};
+    if (action == Action::AttackTurn)
+        AttackTurn();
+    else
+        EnemyTurn();
+}
+
+void TurnManager::AttackTurn() {
+    currentTurn = Turn::PlayerAttack;
+}
+
+void TurnManager::EnemyTurn() {
+    currentTurn = Turn::Enemy;
+    turnTime = EnemyTurnTime;
+    BattleModel* model = BattleModel::Instance();
+    if (model && model->Result() == BattleModel::ResultState::Playing)
+        SpawnTemplate(GetEngine(), turnNotice_EnemyTurn, turnCountPanel);
+}
+
+engine::Routine TurnManager::PlayerTurnSequence() {
+    if (isWaitingOnPlayerTurn) co_return;
+    isWaitingOnPlayerTurn = true;
+    if (isFirstTurn) {
+        while (StageStartNoticeUI* banner = stageStartNoticeUI.Get()) {
+            if (!banner->IsAnimPlaying()) break;
+            co_await engine::NextFrame{};
+        }
+        isFirstTurn = false;
+    }
+    currentTurn = Turn::Player;
+    turnCount = PlayerTurnCount;
+    BattleModel* model = BattleModel::Instance();
+    if (model && model->Result() == BattleModel::ResultState::Playing)
+        SpawnTemplate(GetEngine(), turnNotice_YourTurn, turnCountPanel);
+    isWaitingOnPlayerTurn = false;
+    co_await engine::NextFrame{};
+}
+
+void TurnManager::Fever() {
+    SpawnTemplate(GetEngine(), feverStart);
+    if (Links.CharacterFeverStart) Links.CharacterFeverStart();
+    AnalyticsManager::UseFever();
+    if (BattleModel* model = BattleModel::Instance()) {
+        SetActive(model->feverOnboardPanel, false);
+        model->feverCount += 1;
+    }
+    StartRoutine(FeverSequence());
+}
+
+engine::Routine TurnManager::FeverSequence() {
+    if (BattleModel* model = BattleModel::Instance()) model->BlockInput(true);
+    if (Links.StartFeverMusic) Links.StartFeverMusic();
+    co_await engine::WaitSeconds{kFeverStartBlock};
+    BattleModel* model = BattleModel::Instance();
+    if (model) model->BlockInput(false);
+    currentTurn = Turn::Fever;
+    turnTime = model ? model->GameConstants.FeverTime : 0.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// The one loader of the authored data under data/. It reads and checks every file before anything
+// is used; the first problem stops it with a DataError naming the file, the JSON pointer of the
+// place and what was expected.
+//
+// Files: game_constants.json, battle_scene.json, monster_templates.json, cell_templates.json,
+// stage_table.json, test_stage.json, perks.json.
+#pragma once
+
+#include <string>
+
+#include "game/data/data_error.h"
+#include "game/data/game_data.h"
+
+namespace game {
+
+// directory: the data folder. Messages name each file by the path it was opened with.
+GameData LoadGameData(const std::string& directory);
+
+// The data folder of this build (the source tree's data/).
+std::string DefaultDataDirectory();
+
+}  // namespace game

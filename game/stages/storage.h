@@ -1,0 +1,42 @@
+// The game's entry point to what it remembers between runs: the stage progress under
+// "stage_progression_v1", read once and cached for the whole run. The app hands it the persistent
+// key-value store at start; the battle also keeps its fever onboarding flag in that store.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/storage/kv_store.h"
+#include "game/stages/json_storage.h"
+#include "game/stages/stage_progression.h"
+
+namespace game {
+
+class StorageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class Storage {
+  public:
+    static constexpr const char* kProgressionKey = "stage_progression_v1";
+
+    // The store to read and write from now on (null: none). Drops the cached progress, so the next
+    // read comes from this store.
+    static void Use(engine::KvStore* store);
+    static engine::KvStore* Store();
+
+    // The cached progress; every caller shares the one object.
+    static StageProgression& GetStageProgression();
+
+    // Merges one clear into the progress and rewrites the stored document. A stage cleared before
+    // keeps its best HpPercent and takes the new colour levels; the live stage (index = number of
+    // records) is appended. Any other index throws StorageError("invalid stage idx") and changes
+    // nothing.
+    static void StageClear(int stageIdx, StageClearInfo clearInfo);
+
+  private:
+    static JsonStorage<StageProgression>& progressionStorage();
+};
+
+}  // namespace game
