@@ -18,7 +18,7 @@ std::string CheckBoardData(const BoardData& d) {
     if (!(d.Layout.Right > d.Layout.Left)) return "Layout.Right must be right of Layout.Left";
     if (!(d.Layout.Ceiling > d.Layout.Floor)) return "Layout.Ceiling must be above Layout.Floor";
     if (!positive(d.Layout.WallThickness)) return "Layout.WallThickness must be above 0";
-    if (d.Layout.SpawnerCount < 1) return "Layout.SpawnerCount must be at least 1";
+    if (d.Layout.SpawnerCount < 0) return "Layout.SpawnerCount must not be negative";
     if (!positive(d.Cell.Radius)) return "Cell.Radius must be above 0";
     if (!positive(d.Cell.Mass)) return "Cell.Mass must be above 0";
     if (!positive(d.Manager.cellDistance)) return "Manager.cellDistance must be above 0";
