@@ -24,6 +24,7 @@
 #include "game/board/cell_spawner.h"
 #include "game/board/fx_trail.h"
 #include "game/board/fx_trail_pool.h"
+#include "game/board/stand_in_attack.h"
 #include "game/data/game_data.h"
 #include "game/stages/stage_data_holder.h"
 
@@ -39,7 +40,7 @@ inline game::GameData MakeGameData(game::stageCellType colors) {
     t.FeverGaugeMax = 1000;
     t.EnemyTurnTime = 0.1f;
     t.PlayerTurnCount = 3;
-    t.PlayerAttackPreDelay = 0.1f;
+    t.PlayerAttackPreDelay = 0.3f;
     t.PlayerAttackPostDelay = 0.1f;
     t.StageStartNoticeSeconds = 0.05f;
     game::StageData stage;
@@ -67,6 +68,10 @@ inline game::BoardData MakeBoardData() {
     return b;
 }
 
+inline constexpr game::stageCellType kAllColors = game::stageCellType::heart | game::stageCellType::blue |
+                                                  game::stageCellType::purple | game::stageCellType::yellow |
+                                                  game::stageCellType::green;
+
 class Board {
   public:
     game::GameData data;
@@ -75,10 +80,8 @@ class Board {
     game::BattleCore core;
     game::BoardScene board;
 
-    explicit Board(game::stageCellType colors = game::stageCellType::heart | game::stageCellType::blue |
-                                                game::stageCellType::purple | game::stageCellType::yellow |
-                                                game::stageCellType::green,
-                   std::function<void(game::BoardData&)> tune = {}, bool gravity = false, uint64_t seed = 1)
+    explicit Board(game::stageCellType colors = kAllColors, std::function<void(game::BoardData&)> tune = {},
+                   bool gravity = false, uint64_t seed = 1)
         : data(MakeGameData(colors)), boardData(MakeBoardData()) {
         if (tune) tune(boardData);
         engine::random::InitState(seed);
@@ -94,6 +97,7 @@ class Board {
             core = game::AddBattleCore(en, root, data);
             board = game::BuildBoard(en, root, boardData);
             game::LinkBoardToBattle(board, core);
+            root.AddComponent<game::StandInAttack>();
         });
         e.LoadScene("BoardTest");
     }
