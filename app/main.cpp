@@ -3,11 +3,14 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/options.h"
+#include "engine/app_host/host.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/drivers.h"
 #include "game/scenes/scenes.h"
 
@@ -33,6 +36,8 @@ int Run(const app::Options& options) {
     }
 
     if (options.seed) engine::random::InitState(*options.seed);
+    // The window outlives the engine, whose renderer draws into it.
+    std::unique_ptr<engine::Window> window;
     engine::Engine engine;
     game::RegisterScenes(engine);
     std::string scene = options.scene.empty() ? kFirstScene : options.scene;
@@ -40,16 +45,31 @@ int Run(const app::Options& options) {
         std::cerr << "chainpaw: unknown scene '" << scene << "'\n";
         return 2;
     }
+
+    engine::RunPlan plan;
+    plan.Frames = options.frames;
+    plan.StopAfterFrames = options.framesGiven;
+    plan.ScreenshotPath = options.screenshot;
+    if (!options.inputScript.empty()) plan.Script = engine::LoadInputScript(options.inputScript);
+
+    engine::HostModules host;
+    if (options.headless) {
+        host = engine::AddHeadlessHost(engine);
+    } else {
+        window = engine::Window::Open("Chainpaw");
+        host = engine::AddWindowHost(engine, *window);
+    }
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");
 
-    if (options.headless) {
-        int ran = engine::RunHeadless(engine, options.frames);
-        engine::log::InfoF("app", "ran {} frames", ran);
-        return 0;
+    engine::RunResult result = options.headless
+                                   ? engine::RunHeadlessHost(engine, host, std::move(plan))
+                                   : engine::RunWindowHost(engine, *window, host, std::move(plan));
+    engine::log::InfoF("app", "ran {} frames", result.FramesRun);
+    if (!options.screenshot.empty() && !result.ScreenshotWritten) {
+        std::cerr << "chainpaw: the screenshot " << options.screenshot << " was not written\n";
+        return 1;
     }
-    auto window = engine::Window::Open("Chainpaw");
-    engine::RunWindowed(engine, *window);
     return 0;
 }
 

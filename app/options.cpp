@@ -11,13 +11,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Chainpaw: chain same-coloured cells to power the shots that hold back the monsters."};
     cli.add_flag("--headless", out.headless,
                  "Run without a window or audio device, at a fixed 1/60 s per frame");
-    cli.add_option("--frames", out.frames, "Frames to run headless")->check(CLI::Range(1, 100000000));
+    auto* frames = cli.add_option("--frames", out.frames,
+                                  "Frames to run headless; in a window, the frame of the screenshot, "
+                                  "after which the window closes")
+                       ->check(CLI::Range(1, 100000000));
     cli.add_option("--seed", out.seed, "Seed of the random generator, so a run repeats exactly");
     cli.add_option("--data-dir", out.dataDir,
                    "Directory of stored progress and the log (default: the XDG data directory)");
     cli.add_option("--scene", out.scene, "Scene to start in");
+    cli.add_option("--screenshot", out.screenshot, "Write the last frame (frame N of --frames N) as a PNG");
+    cli.add_option("--input", out.inputScript,
+                   "Play a pointer script (JSON of frame-stamped press, move and release events)")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
+        out.framesGiven = frames->count() > 0;
     } catch (const CLI::CallForHelp& e) {
         std::cout << cli.help();
         return 0;

@@ -9,10 +9,15 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    int frames = 600;  // headless runs only; a window runs until it is closed
+    // Headless: the frames to run. In a window: the frame a screenshot shows; given on the command
+    // line, the window also closes after it (otherwise it runs until it is closed).
+    int frames = 600;
+    bool framesGiven = false;
     std::optional<uint32_t> seed;
-    std::string dataDir;  // empty: the XDG data directory
-    std::string scene;    // empty: the game's first scene
+    std::string dataDir;      // empty: the XDG data directory
+    std::string scene;        // empty: the game's first scene
+    std::string screenshot;   // empty: none; otherwise a PNG of frame `frames`
+    std::string inputScript;  // empty: none; otherwise a pointer script played from the first frame
 };
 
 // Parses argv. On --help, or on a bad option or value, prints what CLI11 says and returns the exit

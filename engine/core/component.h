@@ -57,9 +57,11 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions tell the engine this class has no such step, so it is not called again; an
+    // override must not call them.
+    virtual void FixedUpdate() { idle_ |= kIdleFixed; }
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -67,7 +69,10 @@ class Component {
     friend class Engine;
     friend class Object;
 
+    static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
+
     Object* object_ = nullptr;
+    uint8_t idle_ = 0;  // steps found empty, skipped from then on
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     uint64_t serial_ = 0;
     int order_ = 0;

@@ -245,7 +245,8 @@ void Engine::PhysicsPhase() {
         for (Component* c : snapshot_) {
             if (!c->enabledState_ || c->destroyPending_) continue;
             EnsureStarted(c);
-            if (c->enabledState_) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            if (c->enabledState_ && !(c->idle_ & Component::kIdleFixed))
+                Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
         for (auto& [type, m] : modules_) m->StepPhysics(*this, float(step));
         time_.inFixedStep = false;
@@ -277,14 +278,16 @@ void Engine::Frame(float unscaledDelta) {
     for (Component* c : snapshot_) {
         if (!c->enabledState_ || c->destroyPending_) continue;
         EnsureStarted(c);
-        if (c->enabledState_) Guard(c, "Update", [c] { c->Update(); });
+        if (c->enabledState_ && !(c->idle_ & Component::kIdleUpdate))
+            Guard(c, "Update", [c] { c->Update(); });
     }
     // 4. routines
     routines_.Tick();
     // 5. late
     Snapshot();
     for (Component* c : snapshot_) {
-        if (!c->enabledState_ || c->destroyPending_ || !c->started_) continue;
+        if (!c->enabledState_ || c->destroyPending_ || !c->started_ || (c->idle_ & Component::kIdleLate))
+            continue;
         Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     // 6. destruction

@@ -33,6 +33,8 @@ struct BattleCore {
     engine::Weak<engine::Object> turnCountPanel, feverFireVfx, feverCellPanel;
 };
 
+inline constexpr const char* kStageBannerClip = "StageStart";
+
 // Template names the core creates copies of; the scene registers them (an unregistered name is
 // skipped).
 namespace battle_templates {

@@ -133,7 +133,9 @@ BattleTuning ReadBattleTuning(const File& file) {
 
     JsonNode banner = root.Member("StageStartNoticeUI", "the stage banner's values");
     banner.Object({"ClipSeconds"});
-    t.StageStartNoticeSeconds = banner.Member("ClipSeconds", kSeconds).NumberAtLeast(0.0f, kSeconds);
+    JsonNode clip = banner.Member("ClipSeconds", "the banner's length in seconds");
+    t.StageStartNoticeSeconds = clip.Number("a length in seconds > 0");
+    if (t.StageStartNoticeSeconds <= 0.0f) clip.Fail("a length in seconds > 0");
     return t;
 }
 

@@ -2,22 +2,21 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "game/stages/stage_data_holder.h"
 
 namespace game {
 
 void StageStartNoticeUI::StartAnim() {
     GetObject().SetActive(true);
-    stageText = fmt::format("STAGE {0}", StageDataHolder::StageIdx + 1);
-    playing = true;
-    played = 0.0f;
+    if (engine::ui::Label* label = stageText.Get())
+        label->text = fmt::format("STAGE {0}", StageDataHolder::StageIdx + 1);
+    if (engine::ClipPlayer* player = anim.Get()) player->Play();
 }
 
-void StageStartNoticeUI::Update() {
-    if (!playing) return;
-    played += GetEngine().GetTime().deltaTime;
-    if (played >= ClipSeconds) playing = false;
+bool StageStartNoticeUI::IsAnimPlaying() const {
+    const engine::ClipPlayer* player = anim.Get();
+    return player && player->IsPlaying();
 }
 
 }  // namespace game

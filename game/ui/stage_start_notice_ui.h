@@ -1,30 +1,22 @@
 // The stage-start banner "STAGE n". The turn cycle starts it before the first frame and holds the
-// first player phase until it has finished playing.
+// first player phase while its clip plays.
 #pragma once
 
-#include <string>
-
+#include "engine/anim/clip_player.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/graphic.h"
 
 namespace game {
 
 class StageStartNoticeUI : public engine::Component {
   public:
-    // Length of the banner's clip in game seconds (authored in data/battle_scene.json).
-    float ClipSeconds = 2.0f;
+    engine::Weak<engine::ClipPlayer> anim;
+    engine::Weak<engine::ui::Label> stageText;
 
-    // Shows the banner's object, sets the text from the current stage and plays the clip.
+    // Shows the banner's object, writes the stage number into the label and plays the clip.
     void StartAnim();
-    bool IsAnimPlaying() const { return playing; }
-    const std::string& StageText() const { return stageText; }
-
-  protected:
-    void Update() override;
-
-  private:
-    std::string stageText;
-    bool playing = false;
-    float played = 0.0f;
+    bool IsAnimPlaying() const;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/clip.h"
 #include "game/support/battle_test_support.h"
 
 using game::Turn;
@@ -32,7 +33,7 @@ TEST(TurnCycle, TheFirstPlayerPhaseWaitsForTheStageBannerHoweverLongTheEnemyPhas
     BattleScene s(0, [](game::GameData& d) { d.Battle.StageStartNoticeSeconds = 4.0f; });
     s.Run(1);
     ASSERT_TRUE(s.core.banner->IsAnimPlaying());
-    EXPECT_EQ(s.core.banner->StageText(), "STAGE 1");
+    EXPECT_EQ(s.core.banner->stageText->text, "STAGE 1");
     int playerBeforeBannerEnded = 0;
     s.RunUntil([&] {
         if (s.Turn() == Turn::Player && s.core.banner->IsAnimPlaying()) ++playerBeforeBannerEnded;
@@ -48,7 +49,10 @@ TEST(TurnCycle, LaterPlayerPhasesDoNotWaitForTheBanner) {
     SpendTouches(s);
     ASSERT_GT(TimeWhen(s, Turn::Enemy), 0.0);
     // A banner playing now must not hold the next player phase.
-    s.core.banner->ClipSeconds = 10.0f;
+    auto longer = std::make_shared<engine::AnimClip>();
+    longer->Name = game::kStageBannerClip;
+    longer->Length = 10.0f;
+    s.core.banner->anim->AddClip(longer);
     s.core.banner->StartAnim();
     const double enemyStart = s.Now();
     EXPECT_NEAR(TimeWhen(s, Turn::Player) - enemyStart, 1.5, kDt + 1e-4);

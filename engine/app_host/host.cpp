@@ -1,0 +1,154 @@
+#include "engine/app_host/host.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/haptics/haptics.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/drivers.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps the input's idea of the screen equal to what is drawn, so touches, the UI's layout and the
+// camera agree after a resize or a rotation. It is the first module, so it runs before input latches.
+class ScreenSync : public Module {
+  public:
+    void Bind(Renderer* renderer, Input* input, SDL_Window* window) {
+        renderer_ = renderer;
+        input_ = input;
+        window_ = window;
+        Sync();
+    }
+
+    void BeginFrame(Engine&) override { Sync(); }
+
+  private:
+    void Sync() {
+        if (!renderer_ || !input_) return;
+        if (!window_) {
+            input_->SetScreenSize(renderer_->Width(), renderer_->Height());
+            return;
+        }
+        int w = 0, h = 0;
+        // A minimised window may report nothing; the last size stands then.
+        if (SDL_GetRendererOutputSize(renderer_->Sdl(), &w, &h) == 0 && w > 0 && h > 0)
+            input_->SetScreenSize(w, h);
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) input_->SetWindowSize(w, h);
+    }
+
+    Renderer* renderer_ = nullptr;
+    Input* input_ = nullptr;
+    SDL_Window* window_ = nullptr;
+};
+
+// In a window: asks for the screenshot so that the named frame is the one written, and closes the
+// window after that frame when the plan says so. Added after the renderer, so it sees each frame
+// once the renderer has presented it.
+class FrameWatch : public Module {
+  public:
+    FrameWatch(Renderer& renderer, const RunPlan& plan) : renderer_(renderer), plan_(plan) {}
+
+    // Before the first frame: a screenshot of frame 1 must be asked for now.
+    void Arm() {
+        start_ = renderer_.FrameCount();
+        Check(0);
+    }
+    void Render(Engine& engine) override {
+        int frame = renderer_.FrameCount() - start_;
+        Check(frame);
+        if (plan_.StopAfterFrames && frame >= plan_.Frames) engine.Quit();
+    }
+    bool Queued() const { return queued_; }
+
+  private:
+    void Check(int frame) {
+        // A window's capture is taken from the next frame, right before it is presented.
+        if (!plan_.ScreenshotPath.empty() && !queued_ && frame == plan_.Frames - 1) {
+            renderer_.SavePng(plan_.ScreenshotPath);
+            queued_ = true;
+        }
+    }
+
+    Renderer& renderer_;
+    RunPlan plan_;
+    int start_ = 0;
+    bool queued_ = false;
+};
+
+// Adds everything but the renderer, which the caller made for its kind of run.
+HostModules AddModules(Engine& engine, ScreenSync& sync, Renderer& renderer, SDL_Window* window,
+                       const HostSettings& settings, bool withAudio) {
+    HostModules host;
+    host.Renderer = &renderer;
+    host.Input = &engine.AddModule<Input>();
+    host.Events = &engine.AddModule<ui::EventSystem>(engine);
+    host.Physics = &engine.AddModule<Physics>();
+    if (withAudio) {
+        AudioSettings audio = settings.Audio;
+        audio.openDevice = window != nullptr;
+        host.Audio = &engine.AddModule<Audio>(audio);
+    }
+    host.Haptics = &engine.AddModule<Haptics>();
+    // Script events in world space land where the main camera of the moment shows that point.
+    host.Input->SetWorldToScreen([&engine](Vec2 world) {
+        const Camera* cam = Camera::Main(engine);
+        return cam ? cam->WorldToScreenPoint(world) : world;
+    });
+    host.UiPass = ui::AddUiPass(renderer, engine, settings.Ui);
+    sync.Bind(&renderer, host.Input, window);
+    return host;
+}
+
+}  // namespace
+
+HostModules AddHeadlessHost(Engine& engine, const HostSettings& settings) {
+    auto& sync = engine.AddModule<ScreenSync>();
+    auto& renderer = engine.AddModule<Renderer>(settings.Width, settings.Height);
+    return AddModules(engine, sync, renderer, nullptr, settings, settings.WithAudio);
+}
+
+HostModules AddWindowHost(Engine& engine, Window& window, const HostSettings& settings) {
+    auto& sync = engine.AddModule<ScreenSync>();
+    auto& renderer = engine.AddModule<Renderer>(window);
+    return AddModules(engine, sync, renderer, window.Sdl(), settings, true);
+}
+
+RunResult RunHeadlessHost(Engine& engine, HostModules& host, RunPlan plan) {
+    if (plan.Script) host.Input->Play(std::move(*plan.Script));
+    RunResult result;
+    result.FramesRun = RunHeadless(engine, plan.Frames);
+    if (!plan.ScreenshotPath.empty()) {
+        result.ScreenshotWritten = host.Renderer->SavePng(plan.ScreenshotPath);
+        if (result.ScreenshotWritten)
+            log::InfoF("app", "wrote frame {} to {}", result.FramesRun, plan.ScreenshotPath);
+    }
+    return result;
+}
+
+RunResult RunWindowHost(Engine& engine, Window& window, HostModules& host, RunPlan plan) {
+    if (plan.Script) host.Input->Play(std::move(*plan.Script));
+    plan.Script.reset();
+    auto& watch = engine.AddModule<FrameWatch>(*host.Renderer, plan);
+    watch.Arm();
+    int before = host.Renderer->FrameCount();
+    RunWindowed(engine, window);
+    RunResult result;
+    result.FramesRun = host.Renderer->FrameCount() - before;
+    if (!plan.ScreenshotPath.empty() && watch.Queued() && result.FramesRun >= plan.Frames) {
+        std::error_code ec;
+        result.ScreenshotWritten = std::filesystem::exists(plan.ScreenshotPath, ec);
+    }
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "game/combat/player_basic_attack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ranges>
+
+#include "engine/core/engine.h"
+#include "game/battle/battle_model.h"
+#include "game/battle/turn_manager.h"
+#include "game/combat/bullet_base.h"
+#include "game/combat/monster.h"
+#include "lib/extensions/enumerable_extension.h"
+
+namespace game {
+
+namespace {
+
+float Height(const Monster* m) {
+    return m->GetObject().Position().y;
+}
+
+}  // namespace
+
+float PlayerBasicAttack::AttackPeriod(int stack) {
+    const float s = stack < 2 ? 1.0f : float(stack);
+    const float p = std::clamp(2.0f * std::log10(s) - 1.0f, 1.0f, 3.0f);
+    return p / float(stack);
+}
+
+bool PlayerBasicAttack::Firing() {
+    const TurnManager* turns = TurnManager::Instance();
+    if (!turns) return false;
+    const Turn turn = turns->CurrentTurn();
+    return turn == Turn::PlayerAttack || turn == Turn::Fever;
+}
+
+Monster* PlayerBasicAttack::FindTarget() {
+    auto open =
+        Monster::MonsterContainer | std::views::filter([](const Monster* m) { return !m->ReservedDead(); });
+    return TesselLib::Extensions::MinBy(open, Height);
+}
+
+Monster* PlayerBasicAttack::FindLastTarget() {
+    return TesselLib::Extensions::MaxBy(Monster::MonsterContainer, Height);
+}
+
+void PlayerBasicAttack::CheckReserve() {
+    BattleModel* model = BattleModel::Instance();
+    if (model && model->basicAttackStack > 0 && Firing()) {
+        if (!reservedMonster) {
+            if (Monster* m = FindLastTarget()) {
+                reservedMonster = engine::WeakOf(m);
+                m->ReserveAttack(0, &GetObject());
+            }
+        }
+    } else if (Monster* held = reservedMonster.Get()) {
+        reservedMonster.Reset();
+        held->ReleaseReserve(&GetObject(), 0);
+    } else {
+        reservedMonster.Reset();
+    }
+}
+
+void PlayerBasicAttack::Spawn() {
+    Monster* target = FindTarget();
+    if (!target) target = FindLastTarget();
+    if (!target) return;  // the unit is spent without a projectile
+    engine::Engine& engine = GetEngine();
+    engine::Object* anchor = settings.spawnAnchor.Get();
+    engine::Object& shot = engine.Instantiate(settings.prefab, anchor ? anchor->Position() : engine::Vec2{});
+    if (BulletBase* bullet = shot.GetComponent<BulletBase>()) bullet->Init(target);
+}
+
+void PlayerBasicAttack::Update() {
+    BattleModel* model = BattleModel::Instance();
+    if (!model) return;
+    CheckReserve();
+    const int n = model->basicAttackStack;
+    if (prevCount < n) {
+        period = AttackPeriod(n);
+        time = 0.0f;
+    }
+    if (n > 0 && Firing()) {
+        time += GetEngine().GetTime().deltaTime;
+        if (time > period) {
+            time -= period;
+            model->basicAttackStack -= 1;
+            if (model->basicAttackStack == 1) {
+                period = kFinalShotPause;
+                if (settings.FinalAttack) settings.FinalAttack();
+            }
+            Spawn();
+            if (model->basicAttackStack == 0 && !settings.attackEndVfx.empty() &&
+                GetEngine().HasTemplate(settings.attackEndVfx))
+                GetEngine().Instantiate(settings.attackEndVfx);
+        }
+    }
+    prevCount = model->basicAttackStack;
+}
+
+}  // namespace game
