@@ -4,14 +4,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "game/board/board_data.h"
 
 namespace {
 
 class BoardDataFile : public testing::Test {
   protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "chainpaw_board_data_test";
-    void SetUp() override { std::filesystem::create_directories(dir); }
+    // One folder per test, since the tests of a suite may run side by side.
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("chainpaw_board_data_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& text) {
         const std::string path = (dir / "board.json").string();
