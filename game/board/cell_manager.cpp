@@ -28,6 +28,14 @@ Turn CellManager::Phase() const {
     return turns ? turns->CurrentTurn() : Turn::Enemy;
 }
 
+const engine::Camera* CellManager::MainCamera() {
+    const engine::Camera* cached = mainCamera.Get();
+    if (cached && cached->IsActiveAndEnabled()) return cached;
+    engine::Camera* found = engine::Camera::Main(GetEngine());
+    mainCamera = engine::WeakOf(found);
+    return found;
+}
+
 bool CellManager::PointerHeld() const {
     const engine::Input* input = GetEngine().GetModule<engine::Input>();
     return input && input->Pointer(0).held;
@@ -94,7 +102,7 @@ void CellManager::Update() {
         if (IsPointerOverUI()) {
             SelectCell(nullptr);
             selected = false;
-        } else if (const engine::Camera* camera = engine::Camera::Main(e)) {
+        } else if (const engine::Camera* camera = MainCamera()) {
             // The manager is never turned, so its forward direction has no x or y: the cast is a
             // point query that reports the collider under the finger.
             const engine::Vec2 world = camera->ScreenToWorldPoint(pointer.position);

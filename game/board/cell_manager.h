@@ -26,6 +26,10 @@
 #include "game/board/chain_search.h"
 #include "lib/engine/singleton_behaviour_on_scene.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class Cell;
@@ -101,12 +105,14 @@ class CellManager : public TesselLib::Engine::SingletonBehaviourOnScene<CellMana
     void ShowCountLabel(engine::Vec2 at, int count);
 
     Turn Phase() const;
+    const engine::Camera* MainCamera();
     bool PointerHeld() const;
 
     State curState = State::Idle;
     bool selected = false;
     std::vector<engine::Weak<engine::Object>> cellNumbers;  // the number labels now shown
     engine::RoutineHandle drawing;
+    engine::Weak<engine::Camera> mainCamera;  // found once: looking it up walks the whole scene
     BoardStats stats;
 
     // Search buffers, reused so a selection allocates little.
