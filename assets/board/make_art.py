@@ -45,9 +45,9 @@ def defs(name, fill, light, dark):
 </defs>"""
 
 
-def symbol(name, dark, scale=1.0):
+def symbol(name, dark, scale=1.0, fill="#FFFFFF", width=3.2):
     tf = "" if scale == 1.0 else f' transform="translate(50 50) scale({scale}) translate(-50 -50)"'
-    out = f'<g{tf}><path d="{SYMBOLS[name]}" fill="#FFFFFF" fill-opacity="0.95" stroke="{dark}" stroke-width="3.2" stroke-linejoin="round"/>'
+    out = f'<g{tf}><path d="{SYMBOLS[name]}" fill="{fill}" fill-opacity="0.97" stroke="{dark}" stroke-width="{width}" stroke-linejoin="round"/>'
     if name == "green":
         out += f'<path d="{LEAF_VEIN}" fill="none" stroke="{dark}" stroke-width="3" stroke-linecap="round"/>'
     return out + "</g>"
@@ -87,16 +87,23 @@ def upgraded(name):
 
 def bomb(name):
     fill, light, dark = COLOURS[name]
+    # A black bomb with a band and the symbol of its colour, a capped fuse and a spark.
     return f"""<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 {defs(name, fill, light, dark)}
-<path d="M58 17 C64 9 72 9 78 13" fill="none" stroke="#5A4A3A" stroke-width="4" stroke-linecap="round"/>
-<path d="{star_path(80, 12, 10, 4, 6)}" fill="#FFE27A" stroke="#FF8A00" stroke-width="1.5"/>
-<rect x="49" y="13" width="14" height="12" rx="3" fill="#3A3350" transform="rotate(35 56 19)"/>
-<circle cx="47" cy="54" r="42" fill="#2B2540" stroke="{dark}" stroke-width="3"/>
-<circle cx="47" cy="54" r="33" fill="url(#body_{name})"/>
-<circle cx="47" cy="54" r="33" fill="none" stroke="#FFFFFF" stroke-opacity="0.6" stroke-width="2" stroke-dasharray="6 5"/>
-<g transform="translate(-3 4)">{symbol(name, dark, 0.7)}</g>
-<ellipse cx="30" cy="34" rx="9" ry="5" fill="#FFFFFF" fill-opacity="0.3" transform="rotate(-35 30 34)"/>
+<defs><radialGradient id="shell" cx="36%" cy="34%" r="72%">
+<stop offset="0" stop-color="#6A6390"/>
+<stop offset="0.5" stop-color="#2E2947"/>
+<stop offset="1" stop-color="#141223"/>
+</radialGradient></defs>
+<path d="M64 20 C68 10 78 8 84 14" fill="none" stroke="#C9A46A" stroke-width="4.5" stroke-linecap="round"/>
+<path d="{star_path(85, 13, 12, 4.5, 7)}" fill="#FFE27A" stroke="#FF7A00" stroke-width="2"/>
+<circle cx="85" cy="13" r="3.5" fill="#FFFFFF"/>
+<rect x="54" y="15" width="17" height="13" rx="3" fill="#494266" stroke="#8E88B8" stroke-width="2" transform="rotate(38 62.5 21.5)"/>
+<circle cx="48" cy="54" r="41" fill="url(#shell)" stroke="#0B0A14" stroke-width="3"/>
+<circle cx="48" cy="54" r="30" fill="none" stroke="{fill}" stroke-width="8"/>
+<circle cx="48" cy="54" r="30" fill="none" stroke="{light}" stroke-opacity="0.6" stroke-width="2"/>
+<g transform="translate(-2 4)">{symbol(name, "#FFFFFF", 0.62, fill, 4)}</g>
+<ellipse cx="29" cy="36" rx="11" ry="6" fill="#FFFFFF" fill-opacity="0.35" transform="rotate(-38 29 36)"/>
 </svg>
 """
 

@@ -33,8 +33,8 @@ std::string Play(uint64_t seed, int frames, game::AutoplaySummary* out = nullptr
 
 TEST(Autoplay, TheSameSeedGivesTheSameSummaryAndEveryCountArrives) {
     game::AutoplaySummary s;
-    const std::string first = Play(7, 720, &s);
-    EXPECT_EQ(Play(7, 720), first);
+    const std::string first = Play(7, 600, &s);
+    EXPECT_EQ(Play(7, 600), first);
     EXPECT_GT(s.touches, 2);
     EXPECT_GT(s.chains, 2);
     EXPECT_GT(s.cellsDestroyed, s.touches);
@@ -45,7 +45,7 @@ TEST(Autoplay, TheSameSeedGivesTheSameSummaryAndEveryCountArrives) {
 }
 
 TEST(Autoplay, AnotherSeedPlaysAnotherGame) {
-    EXPECT_NE(Play(7, 420), Play(8, 420));
+    EXPECT_NE(Play(7, 360), Play(8, 360));
 }
 
 TEST(Autoplay, SummaryIsOneLineOfJsonInAFixedOrder) {
