@@ -35,8 +35,10 @@ TEST(Autoplay, TheSameSeedGivesTheSameSummaryAndEveryCountArrives) {
     game::AutoplaySummary s;
     const std::string first = Play(7, 600, &s);
     EXPECT_EQ(Play(7, 600), first);
-    EXPECT_GT(s.touches, 2);
-    EXPECT_GT(s.chains, 2);
+    EXPECT_GE(s.touches, 3);
+    // Every press landed on a cell: each started a chain or a blast (blasts may set off more).
+    EXPECT_GE(s.chains + s.bombsExploded, s.touches);
+    EXPECT_GE(s.chains, 1);
     EXPECT_GT(s.cellsDestroyed, s.touches);
     EXPECT_EQ(s.countDelivered, s.countSent);
     EXPECT_EQ(s.trailsInFlight, 0);
