@@ -23,15 +23,16 @@ constexpr float kFrameRate = 60.0f;
 
 }  // namespace
 
-engine::Weak<Autoplay> StartAutoplay(engine::Engine& engine) {
+engine::Weak<Autoplay> StartAutoplay(engine::Engine& engine, int frames) {
     engine::Object& o = engine.CreateObject("Autoplay");
     engine.DontDestroyOnLoad(&o);
-    return engine::WeakOf(&o.AddComponent<Autoplay>());
+    return engine::WeakOf(&o.AddComponentWith<Autoplay>([frames](Autoplay& a) { a.FrameLimit = frames; }));
 }
 
 AutoplaySummary Autoplay::Summary() const {
     BoardStats total = banked;
-    total += seen;
+    const CellManager* m = manager.Get();
+    total += m ? m->Stats() : seen;
     AutoplaySummary s;
     s.stage = StageDataHolder::StageIdx + 1;
     s.seed = engine::random::Seed();
@@ -106,7 +107,7 @@ void Autoplay::Update() {
         }
         return;
     }
-    if (!CanTouch()) {
+    if (!CanTouch() || (FrameLimit > 0 && frames > FrameLimit - QuietFrames)) {
         waited = 0.0f;
         return;
     }

@@ -29,6 +29,10 @@ class Autoplay : public engine::Component {
     float ThinkSeconds = 0.25f;     // the least pause before a touch, so a person can follow
     float MaxWaitSeconds = 2.0f;    // touches anyway when the board will not settle
     float HoldExtraSeconds = 0.2f;  // held beyond the drawing of the chain
+    // The length of the run in frames, when known (0: open-ended). No touch starts in its last
+    // QuietFrames, so by its end every chain has finished and every trail has landed.
+    int FrameLimit = 0;
+    int QuietFrames = 180;
 
     AutoplaySummary Summary() const;
     // Gestures made so far.
@@ -58,7 +62,8 @@ class Autoplay : public engine::Component {
     float waited = 0.0f;
 };
 
-// Adds the built-in player to the engine on an object kept across scene loads.
-engine::Weak<Autoplay> StartAutoplay(engine::Engine& engine);
+// Adds the built-in player to the engine on an object kept across scene loads. frames: the length of
+// the run, if known, so that it ends quiet (see FrameLimit).
+engine::Weak<Autoplay> StartAutoplay(engine::Engine& engine, int frames = 0);
 
 }  // namespace game

@@ -22,9 +22,14 @@ std::string Play(uint64_t seed, int frames, game::AutoplaySummary* out = nullptr
             true, seed);
     engine::Weak<game::Autoplay> bot = game::StartAutoplay(b.e);
     b.Run(frames);
-    // Let the last trails land; the player makes no new touches meanwhile.
+    // Let the last gesture end and its trails land; the player starts no new touch meanwhile.
     bot->SetEnabled(false);
-    b.RunUntil([] { return game::FxTrail::TrailRemainCount() == 0; }, 600);
+    b.RunUntil(
+        [&] {
+            return !b.Input().ScriptPlaying() && !b.Input().Pointer().held &&
+                   b.State() == game::CellManager::State::Idle && game::FxTrail::TrailRemainCount() == 0;
+        },
+        900);
     game::AutoplaySummary s = bot->Summary();
     if (out) *out = s;
     b.e.Destroy(&bot->GetObject());
@@ -44,6 +49,19 @@ TEST(Autoplay, TheSameSeedGivesTheSameSummaryAndEveryCountArrives) {
     EXPECT_EQ(s.trailsInFlight, 0);
     EXPECT_EQ(s.seed, 7u);
     EXPECT_EQ(s.stage, 1);
+}
+
+TEST(Autoplay, ARunOfKnownLengthEndsWithEveryTrailLanded) {
+    Board b(game::stageCellType::heart | game::stageCellType::blue | game::stageCellType::purple, RealBoard,
+            true, 3);
+    engine::Weak<game::Autoplay> bot = game::StartAutoplay(b.e, 540);
+    b.Run(540);
+    const game::AutoplaySummary s = bot->Summary();
+    EXPECT_GE(s.touches, 2);
+    EXPECT_EQ(s.frames, 540);
+    EXPECT_EQ(s.countDelivered, s.countSent);
+    EXPECT_EQ(s.trailsInFlight, 0);
+    b.e.Destroy(&bot->GetObject());
 }
 
 TEST(Autoplay, AnotherSeedPlaysAnotherGame) {
