@@ -6,6 +6,8 @@
 //                           object or a child found by path, events go to its object's receivers
 #pragma once
 
+#include "engine/core/color_target.h"
+
 #include <functional>
 #include <set>
 #include <string>
@@ -22,12 +24,6 @@ class Component;
 class Object;
 
 // Renderers, UI graphics and labels implement this so clips can tint and fade them.
-class ColorTarget {
-  public:
-    virtual ~ColorTarget() = default;
-    virtual Color GetColor() const = 0;
-    virtual void SetColor(Color color) = 0;
-};
 
 // A component exposes a float to clips by registering a setter, usually in its constructor:
 //   Glow() { RegisterAnimatedFloat("intensity", [this](float v) { intensity = v; }); }

@@ -116,6 +116,8 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
+// With GCC 12, write `WaitUntil until{...}; co_await until;`: a temporary awaiter whose predicate
+// captures values by copy is destroyed twice when awaited directly.
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }

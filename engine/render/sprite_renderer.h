@@ -1,13 +1,14 @@
 // Draws a sprite at its object's position, turned by the object's rotation and sized by its scale.
 #pragma once
 
+#include "engine/core/color_target.h"
 #include "engine/core/math.h"
 #include "engine/render/drawable.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
-class SpriteRenderer : public Drawable {
+class SpriteRenderer : public Drawable, public ColorTarget {
   public:
     engine::Sprite Sprite;
     engine::Color Color = engine::Color::White();  // multiplies the picture's colours
@@ -21,6 +22,9 @@ class SpriteRenderer : public Drawable {
     Vec2 WorldSize(Renderer& renderer) const;
 
     void Draw(Renderer& renderer, const View& view) override;
+
+    engine::Color GetColor() const override { return Color; }
+    void SetColor(engine::Color color) override { Color = color; }
 };
 
 }  // namespace engine

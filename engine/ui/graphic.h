@@ -2,6 +2,8 @@
 // Label only hold what the renderer needs; drawing them is the renderer's work (see ui_draw.h).
 #pragma once
 
+#include "engine/core/color_target.h"
+
 #include <string>
 
 #include "engine/core/component.h"
@@ -11,7 +13,7 @@ namespace engine::ui {
 
 struct UiDrawItem;
 
-class Graphic : public Component {
+class Graphic : public Component, public ColorTarget {
   public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -24,6 +26,9 @@ class Graphic : public Component {
 
     // Writes this graphic's own fields into a draw item (the geometry is filled by the caller).
     virtual void FillDrawItem(UiDrawItem& item) const = 0;
+
+    Color GetColor() const override { return color; }
+    void SetColor(Color c) override { color = c; }
 
   protected:
     void Awake() override;

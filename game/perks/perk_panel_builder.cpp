@@ -1,0 +1,203 @@
+#include "game/perks/perk_panel_builder.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_event.h"
+#include "game/data/game_data.h"
+#include "game/perks/perk_manager.h"
+#include "game/perks/perk_select_item_ui.h"
+#include "game/perks/perk_select_list_ui.h"
+#include "game/perks/ui_perk_tooltip.h"
+#include "game/perks/ui_perk_tooltip_manager.h"
+
+namespace game {
+
+namespace {
+
+namespace ui = engine::ui;
+
+// Slot layout: three cards stacked in the lower half, where a thumb reaches them, the first on top.
+constexpr int kSlotCount = 3;
+constexpr engine::Vec2 kSlotSize{960, 300};
+constexpr float kLowestSlotCentre = 380;  // from the canvas's bottom edge
+constexpr float kSlotPitch = 340;
+constexpr float kIconSize = 210;
+constexpr float kPressedScale = 0.95f;
+
+// Pins a rectangle's centre at (x, y) above the parent's bottom-centre.
+ui::RectTransform& FromBottom(ui::RectTransform& r, engine::Vec2 centre, engine::Vec2 size) {
+    r.anchorMin = r.anchorMax = {0.5f, 0.0f};
+    r.pivot = {0.5f, 0.5f};
+    r.anchoredPosition = centre;
+    r.sizeDelta = size;
+    return r;
+}
+
+// Pins a rectangle inside its parent by its top-left corner, (x, y) down from the parent's top-left.
+ui::RectTransform& FromTopLeft(ui::RectTransform& r, engine::Rect area) {
+    r.anchorMin = r.anchorMax = {0.0f, 1.0f};
+    r.pivot = {0.0f, 1.0f};
+    r.anchoredPosition = {area.x, -area.y};
+    r.sizeDelta = {area.w, area.h};
+    return r;
+}
+
+ui::Label& AddLabel(engine::Object& o, std::string text, float size, engine::Color color,
+                    ui::TextAlign align) {
+    auto& label = o.AddComponent<ui::Label>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.color = color;
+    label.alignment = align;
+    return label;
+}
+
+// The slot shrinks a little while pressed. It runs on real time: the choice has stopped game time.
+std::shared_ptr<const engine::AnimatorController> SlotController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddBool(PerkSelectItemUI::kSelectedParameter);
+    auto scaleClip = [](const char* name, float from, float to) {
+        engine::AnimClip clip;
+        clip.Name = name;
+        clip.Length = 0.08f;
+        clip.AddTrack("", engine::AnimProperty::ScaleX,
+                      engine::AnimationCurve::EaseInOut(0, from, 0.08f, to));
+        clip.AddTrack("", engine::AnimProperty::ScaleY,
+                      engine::AnimationCurve::EaseInOut(0, from, 0.08f, to));
+        return clip;
+    };
+    c->AddClip(scaleClip("SlotIdle", kPressedScale, 1.0f));
+    c->AddClip(scaleClip("SlotSelected", 1.0f, kPressedScale));
+    auto& layer = c->AddLayer("Base");
+    layer.AddState("Idle", "");
+    layer.AddState("Released", "SlotIdle");
+    layer.AddState("Selected", "SlotSelected");
+    layer.AddTransition("Idle", "Selected").When(PerkSelectItemUI::kSelectedParameter);
+    layer.AddTransition("Released", "Selected").When(PerkSelectItemUI::kSelectedParameter);
+    layer.AddTransition("Selected", "Released")
+        .When(PerkSelectItemUI::kSelectedParameter, engine::ConditionMode::IfNot);
+    return c;
+}
+
+PerkSelectItemUI& BuildSlot(engine::Object& parent, int index,
+                            const std::shared_ptr<const engine::AnimatorController>& controller) {
+    const float centreY = kLowestSlotCentre + kSlotPitch * float(kSlotCount - 1 - index);
+    ui::RectTransform& rect =
+        FromBottom(ui::CreateUiObject(parent, "Slot" + std::to_string(index)), {0, centreY}, kSlotSize);
+    engine::Object& slot = rect.GetObject();
+    auto& card = slot.AddComponent<ui::Image>();
+    card.sprite = kPerkSlotCardSprite;
+
+    auto& icon = FromTopLeft(ui::CreateUiObject(slot, "Icon"),
+                             {40, (kSlotSize.y - kIconSize) / 2, kIconSize, kIconSize})
+                     .GetObject()
+                     .AddComponent<ui::Image>();
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+    const float textX = 40 + kIconSize + 40, textW = kSlotSize.x - textX - 40;
+    auto& caption =
+        AddLabel(FromTopLeft(ui::CreateUiObject(slot, "Caption"), {textX, 34, textW, 56}).GetObject(), "", 40,
+                 engine::Color::White(), ui::TextAlign::MiddleLeft);
+    auto& text = AddLabel(FromTopLeft(ui::CreateUiObject(slot, "Text"), {textX, 96, textW, 174}).GetObject(),
+                          "", 52, engine::Color::White(), ui::TextAlign::UpperLeft);
+
+    auto& animator = slot.AddComponent<engine::Animator>();
+    animator.UpdateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    animator.SetController(controller);
+
+    auto& item = slot.AddComponentWith<PerkSelectItemUI>([&](PerkSelectItemUI& i) {
+        i.Image = engine::WeakOf(&icon);
+        i.Text = engine::WeakOf(&text);
+        i.Caption = engine::WeakOf(&caption);
+    });
+    auto& button = slot.AddComponent<ui::Button>();
+    button.targetGraphic = engine::WeakOf<ui::Graphic>(&card);
+    button.onClick.Subscribe(engine::BindWeak(&item, &PerkSelectItemUI::OnClick));
+    button.onPress.Subscribe(engine::BindWeak(&item, &PerkSelectItemUI::OnPress));
+    button.onRelease.Subscribe(engine::BindWeak(&item, &PerkSelectItemUI::OnDepress));
+    return item;
+}
+
+}  // namespace
+
+PerkPanel BuildPerkPanel(engine::Engine& e, engine::Object& canvasRoot, const GameData& data) {
+    PerkPanel out;
+    // The component lives on an object that stays active; only the panel below it is switched.
+    ui::RectTransform& holder = ui::CreateUiObject(canvasRoot, "PerkChoice");
+    holder.Stretch();
+    ui::RectTransform& panelRect = ui::CreateUiObject(holder.GetObject(), "PerkPanel");
+    panelRect.Stretch();
+    engine::Object& panel = panelRect.GetObject();
+    // The backdrop dims the battle and takes every touch, so the board refuses chains meanwhile.
+    panel.AddComponent<ui::Image>().color = engine::Color(0.02f, 0.03f, 0.08f, 0.78f);
+
+    AddLabel(FromBottom(ui::CreateUiObject(panel, "Title"), {0, 1400}, {1000, 130}).GetObject(), "LEVEL UP!",
+             110, engine::Color::Hex(0xFFD23F), ui::TextAlign::MiddleCenter);
+    AddLabel(FromBottom(ui::CreateUiObject(panel, "Subtitle"), {0, 1290}, {1000, 70}).GetObject(),
+             "Choose a skill", 54, engine::Color::White(), ui::TextAlign::MiddleCenter);
+
+    const auto controller = SlotController();
+    std::vector<engine::Weak<PerkSelectItemUI>> items;
+    for (int i = 0; i < kSlotCount; ++i) items.push_back(engine::WeakOf(&BuildSlot(panel, i, controller)));
+    panel.SetActive(false);
+
+    auto& list = holder.GetObject().AddComponentWith<PerkSelectListUI>([&](PerkSelectListUI& l) {
+        l.Obj = panel.Handle();
+        l.Items = items;
+    });
+
+    engine::Object& managerObject = e.CreateObject("PerkManager");
+    auto& manager = managerObject.AddComponentWith<PerkManager>([&](PerkManager& m) {
+        for (const PerkData& perk : data.PerkTable) m.PerkTable.push_back(&perk);
+        m.PerkSelectListUI = engine::WeakOf(&list);
+    });
+
+    out.Manager = engine::WeakOf(&manager);
+    out.List = engine::WeakOf(&list);
+    out.Panel = panel.Handle();
+    return out;
+}
+
+engine::Weak<UIPerkTooltipManager> BuildPerkTooltips(engine::Engine& e, engine::Object& parent,
+                                                     const std::array<engine::Object*, 4>& areas) {
+    (void)e;
+    std::array<engine::Weak<UIPerkTooltip>, 4> tooltips;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        engine::Object* area = areas[i];
+        if (!area) continue;
+        ui::RectTransform& root = ui::CreateUiObject(*area, "PerkTooltip");
+        root.Stretch();
+        auto group = [&](const char* name, engine::Color back, engine::Color ink) {
+            ui::RectTransform& g = ui::CreateUiObject(root.GetObject(), name);
+            g.Stretch();
+            auto& bg = g.GetObject().AddComponent<ui::Image>();
+            bg.color = back;
+            bg.raycastTarget = false;
+            ui::RectTransform& t = ui::CreateUiObject(g.GetObject(), "Text");
+            t.Stretch();
+            t.sizeDelta = {-16, -8};
+            auto& label = AddLabel(t.GetObject(), "", 26, ink, ui::TextAlign::MiddleCenter);
+            return engine::WeakOf(&label);
+        };
+        auto locked = group("Locked", engine::Color(0, 0, 0, 0.55f), engine::Color(0.75f, 0.75f, 0.78f, 1));
+        auto unlocked = group("Unlocked", engine::Color(0, 0, 0, 0.35f), engine::Color::White());
+        tooltips[i] = engine::WeakOf(&root.GetObject().AddComponentWith<UIPerkTooltip>(
+            [&](UIPerkTooltip& t) { t.SetLabels(locked, unlocked); }));
+    }
+    ui::RectTransform& holder = ui::CreateUiObject(parent, "PerkTooltips");
+    return engine::WeakOf(
+        &holder.GetObject().AddComponentWith<UIPerkTooltipManager>([&](UIPerkTooltipManager& m) {
+            m.BluePerkTooltip = tooltips[0];
+            m.PurplePerkTooltip = tooltips[1];
+            m.YellowPerkTooltip = tooltips[2];
+            m.GreenPerkTooltip = tooltips[3];
+        }));
+}
+
+}  // namespace game
