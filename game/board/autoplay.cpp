@@ -13,6 +13,7 @@
 #include "game/board/cell.h"
 #include "game/board/cell_manager.h"
 #include "game/board/fx_trail.h"
+#include "game/perks/perk_autoplay.h"
 #include "game/stages/stage_data_holder.h"
 
 namespace game {
@@ -107,6 +108,14 @@ void Autoplay::Update() {
         }
         return;
     }
+    // A perk choice stops the game until it is answered; it is answered like any button, by pointer.
+    if (const auto click = ChooseAutoplayPerkClick()) {
+        waited += e.GetTime().unscaledDeltaTime;
+        if (waited >= ThinkSeconds)
+            Click({click->ScreenRect.x + click->ScreenRect.w * 0.5f,
+                   click->ScreenRect.y + click->ScreenRect.h * 0.5f});
+        return;
+    }
     if (!CanTouch() || (FrameLimit > 0 && frames > FrameLimit - QuietFrames)) {
         waited = 0.0f;
         return;
@@ -115,6 +124,18 @@ void Autoplay::Update() {
     if (waited < ThinkSeconds) return;
     if (!Settled() && waited < MaxWaitSeconds) return;
     Touch();
+}
+
+void Autoplay::Click(engine::Vec2 screen) {
+    engine::Input* input = GetEngine().GetModule<engine::Input>();
+    if (!input) return;
+    constexpr int kClickFrames = 3;
+    engine::ScriptPointer pointer;
+    pointer.Press(0, screen).Release(kClickFrames);
+    input->Play(pointer.Script());
+    pressing = true;
+    releaseFrame = frames + kClickFrames + 1;
+    ++perkPicks;
 }
 
 void Autoplay::Touch() {

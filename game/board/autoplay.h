@@ -1,7 +1,7 @@
 // The built-in player. Whenever the board takes a touch and has settled, it presses the cell whose
-// chain (or bomb blast) is largest, holds until the chain is drawn, and releases. It plays only
-// through scripted pointer input, as a finger would, and lives across scene loads so one run can
-// span replays.
+// chain (or bomb blast) is largest, holds until the chain is drawn, and releases; when a perk choice
+// is open it clicks the perk the perk rules pick. It plays only through scripted pointer input, as a
+// finger would, and lives across scene loads so one run can span replays.
 //
 //   engine::Weak<game::Autoplay> bot = game::StartAutoplay(engine);
 //   ... frames ...
@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "game/battle/event.h"
 #include "game/board/autoplay_summary.h"
 #include "game/board/board_stats.h"
@@ -37,6 +38,7 @@ class Autoplay : public engine::Component {
     AutoplaySummary Summary() const;
     // Gestures made so far.
     int Touches() const { return touches; }
+    int PerkPicks() const { return perkPicks; }
     bool Pressing() const { return pressing; }
 
   protected:
@@ -48,6 +50,7 @@ class Autoplay : public engine::Component {
     bool CanTouch() const;
     bool Settled() const;
     void Touch();
+    void Click(engine::Vec2 screen);
 
     engine::Weak<CellManager> manager;
     BoardStats banked;  // totals of managers of earlier scenes
@@ -57,6 +60,7 @@ class Autoplay : public engine::Component {
     int delivered = 0;
     int frames = 0;
     int touches = 0;
+    int perkPicks = 0;
     bool pressing = false;
     int releaseFrame = 0;
     float waited = 0.0f;
