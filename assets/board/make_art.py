@@ -180,14 +180,14 @@ COVER = """<svg xmlns="http://www.w3.org/2000/svg" width="900" height="700" view
 <stop offset="0" stop-color="#0C0B1C" stop-opacity="0.62"/>
 <stop offset="1" stop-color="#0C0B1C" stop-opacity="0.75"/>
 </linearGradient>
-<pattern id="p" width="40" height="40" patternUnits="userSpaceOnUse"/></defs>
+</defs>
 <rect x="0" y="0" width="900" height="700" rx="36" fill="url(#c)"/>
-<g fill="#FFFFFF" fill-opacity="0.10">
-<circle cx="450" cy="350" r="70"/>
+<circle cx="450" cy="350" r="70" fill="#FFFFFF" fill-opacity="0.08"/>
+<g fill="none" stroke="#FFFFFF" stroke-opacity="0.4" stroke-width="8" stroke-linejoin="round" stroke-linecap="round">
+<path d="M418 305 L482 305 M418 395 L482 395"/>
+<path d="M424 305 C424 340 450 342 450 350 C450 358 424 360 424 395 M476 305 C476 340 450 342 450 350 C450 358 476 360 476 395"/>
 </g>
-<g fill="none" stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="10" stroke-linecap="round">
-<path d="M420 305 L420 395"/><path d="M480 305 L480 395"/>
-</g>
+<path d="M436 384 C440 370 460 370 464 384 Z" fill="#FFFFFF" fill-opacity="0.35"/>
 </svg>
 """
 
