@@ -1,0 +1,45 @@
+#include "game/ui/damage_ui.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "game/ui/ui_space.h"
+
+namespace game {
+
+void DamageUI::Set(engine::Vec2 world, int damage) {
+    Show(world, damage, "-", kDamageColor);
+}
+
+void DamageUI::SetHeal(engine::Vec2 world, int value) {
+    Show(world, value, "+", kHealColor);
+}
+
+void DamageUI::Show(engine::Vec2 world, int amount, const char* sign, engine::Color color) {
+    engine::Object& o = GetObject();
+    o.SetActive(true);
+    SetUiPosition(o, WorldToUiPoint(GetEngine(), world));
+    if (auto* label = text.Get()) {
+        label->text = fmt::format("{}{}", sign, amount);
+        label->color = color;
+    }
+    time = duration;
+    if (auto* a = animator.Get()) a->Play(kPlayState, 0, 0.0f);
+}
+
+void DamageUI::Update() {
+    time -= GetEngine().GetTime().deltaTime;
+    if (time < 0.0f) Release();
+}
+
+void DamageUI::Release() {
+    if (auto pool = Pool.lock()) {
+        GetObject().SetActive(false);
+        pool->Release(this);
+        return;
+    }
+    GetEngine().Destroy(&GetObject());
+}
+
+}  // namespace game

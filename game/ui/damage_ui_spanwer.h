@@ -1,0 +1,45 @@
+// Floating damage and heal numbers for the battle: listens to the battle's damage and heal events
+// and shows a pooled number for each, so hits reuse hidden numbers instead of creating objects.
+// Heal numbers appear by the heal anchor (next to the hit-point bar) wherever the hearts were.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/ui/damage_ui.h"
+
+namespace game {
+
+class DamageUISpanwer : public engine::Component {
+  public:
+    static constexpr int kDefaultCapacity = 10;
+    static constexpr int kMaxSize = 10000;
+    static constexpr float kHealScatter = 0.5f;  // world units around the anchor
+
+    std::string prefab;  // the number's template; its root carries a DamageUI
+    engine::Weak<engine::Object> healAnchor;
+
+    // The pool's creation function: a copy of the template under this object.
+    DamageUI* Create();
+    void OnDamage(int damage, engine::Vec2 position);
+    // position is where the hearts were; the number shows by the anchor instead.
+    void OnHeal(int value, engine::Vec2 position);
+
+    const DamageUIPool* Pool() const { return pool.get(); }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    std::shared_ptr<DamageUIPool> pool;
+    int damageToken = 0, healToken = 0;
+    bool subscribed = false;
+};
+
+}  // namespace game

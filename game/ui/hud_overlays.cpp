@@ -1,0 +1,84 @@
+// The battle core's overlays, given their place and pictures: the red low-hit-point screen, the input
+// blocker, the fever onboarding and reminder, the phase notices' parent and the stage banner.
+#include "engine/core/engine.h"
+#include "game/battle/battle_scene_core.h"
+#include "game/battle/fever_notice.h"
+#include "game/ui/button_scale.h"
+#include "game/ui/hud_art.h"
+#include "game/ui/hud_parts.h"
+#include "game/ui/hud_widgets.h"
+#include "game/ui/stage_start_notice_ui.h"
+#include "game/ui/wiggle_animation.h"
+
+namespace game::hud {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+
+void BuildOnboarding(Object& panel) {
+    // Dims the board, which takes no touches meanwhile; the fever button stays above it, lit.
+    AddImage(panel, "Dim", Band::Middle, {0, 1072, 1080, 900}, "", Color(0, 0, 0, 0.55f));
+    Object& card = AddImage(panel, "Card", Band::Middle, {90, 1170, 900, 330}, art::kOnboardCard).GetObject();
+    AddLabel(card, "Title", Band::Inside, {40, 28, 820, 80}, "FEVER IS READY!", 58, Color::Hex(0xFFD34D));
+    auto& text = AddLabel(card, "Text", Band::Inside, {50, 116, 800, 190},
+                          "Tap the FEVER button. For a few seconds your chains attack at once!", 40);
+    text.wrap = true;
+    Object& arrow = AddImage(panel, "Arrow", Band::Middle, {932, 1082, 84, 84}, art::kArrow).GetObject();
+    arrow.AddComponentWith<WiggleAnimation>([](WiggleAnimation& w) {
+        w.wiggleAmount = 10;
+        w.wiggleSpeed = 8;
+        w.delay = 0.2f;
+    });
+}
+
+void BuildReminder(Object& reminder) {
+    // The core shows it when the gauge has sat full for a while; a tap on it puts it away.
+    Place(*reminder.GetComponent<engine::ui::RectTransform>(), Band::Middle, {570, 838, 400, 100});
+    engine::ui::Button& bubble =
+        AddButton(reminder, "Bubble", Band::Inside, {0, 0, 400, 100}, art::kBubble, "Tap FEVER!", 40);
+    if (FeverNotice* notice = reminder.GetComponent<FeverNotice>())
+        bubble.onClick.Subscribe(engine::BindWeak(notice, &FeverNotice::FeverNoticeReset));
+}
+
+void BuildBanner(const BattleCore& core, Object& notices) {
+    StageStartNoticeUI* banner = core.banner.Get();
+    if (!banner) return;
+    Object& o = banner->GetObject();
+    o.SetParent(&notices, false);
+    auto& rect = *o.GetComponent<engine::ui::RectTransform>();
+    Place(rect, Band::Middle, {0, 440, 1080, 240});
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition += {540, -120};
+    if (Object* text = o.Find("Text")) {
+        Fill(*text->GetComponent<engine::ui::RectTransform>());
+        if (auto* label = text->GetComponent<engine::ui::Label>()) {
+            label->fontSize = 110;
+            label->color = Color::Hex(0xFFF3C4);
+            label->wrap = false;
+        }
+    }
+}
+
+}  // namespace
+
+void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
+    Object& red = Adopt(core.redScreen, *layers.redScreen);
+    AddFill(red, "Vignette").GetObject().AddComponent<engine::ui::Image>().sprite = art::kRedVignette;
+    red.Find("Vignette")->GetComponent<engine::ui::Image>()->raycastTarget = false;
+
+    Object& blocker = Adopt(core.inputBlocker, *layers.blocker);
+    // Catches every touch on the UI and draws nothing.
+    blocker.AddComponent<engine::ui::Image>().color = Color::Clear();
+
+    BuildOnboarding(Adopt(core.feverOnboardPanel, *layers.onboarding));
+    BuildReminder(Adopt(core.feverNotice, *layers.notices));
+
+    Object& phase = Adopt(core.turnCountPanel, *layers.notices);
+    Place(*phase.GetComponent<engine::ui::RectTransform>(), Band::Middle, {90, 1150, 900, 170});
+
+    BuildBanner(core, *layers.notices);
+}
+
+}  // namespace game::hud

@@ -1,0 +1,118 @@
+// The win and lose panels with their stars and buttons, on the core's result objects: the panel
+// shows first; its buttons (a separate object the core shows a little later) follow.
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "game/battle/battle_scene_core.h"
+#include "game/data/game_data.h"
+#include "game/ui/hud_animations.h"
+#include "game/ui/hud_art.h"
+#include "game/ui/hud_parts.h"
+#include "game/ui/hud_widgets.h"
+#include "game/ui/ui_anim_props.h"
+#include "game/ui/ui_result_buttons.h"
+#include "game/ui/ui_result_win.h"
+
+namespace game::hud {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+
+constexpr Color kGold = Color::Hex(0xFFD34D);
+constexpr Color kDefeat = Color::Hex(0xFF6B6B);
+
+// Dims everything behind a panel and keeps touches from reaching it.
+void Dim(Object& panel) {
+    auto& dim = AddFill(panel, "Dim").GetObject().AddComponent<engine::ui::Image>();
+    dim.color = Color(0.02f, 0.03f, 0.08f, 0.72f);
+    dim.raycastTarget = true;
+}
+
+engine::Weak<engine::Animator> AddStar(Object& holder, int i) {
+    // The middle star sits higher and larger, as result screens tend to show them.
+    const float size = i == 1 ? 200.0f : 170.0f;
+    const float x = i == 0 ? 20.0f : i == 1 ? 200.0f : 410.0f;
+    const float y = i == 1 ? 0.0f : 40.0f;
+    Object& slot =
+        AddImage(holder, "Slot" + std::to_string(i + 1), Band::Inside, {x, y, size, size}, art::kStarEmpty)
+            .GetObject();
+    auto& star = AddFill(slot, "Star");
+    auto& image = star.GetObject().AddComponent<engine::ui::Image>();
+    image.sprite = art::kStarFull;
+    image.raycastTarget = false;
+    star.GetObject().SetLocalScale({0, 0});  // unseen until its animator plays it in
+    auto& animator = star.GetObject().AddComponentWith<engine::Animator>([](engine::Animator& a) {
+        a.SetController(StarController());
+        a.SetEnabled(false);
+    });
+    return engine::WeakOf(&animator);
+}
+
+UIResultButtons& AddButtons(Object& row, const GameData& data, bool withNext) {
+    Object* next = nullptr;
+    float y = 1170;
+    if (withNext) {
+        next = &AddButton(row, "Next", Band::Middle, {240, y, 600, 150}, art::kButtonNext, "NEXT STAGE", 54)
+                    .GetObject();
+        y += 180;
+    }
+    auto& lobby =
+        AddButton(row, "Lobby", Band::Middle, {150, y, 370, 140}, art::kButtonSecondary, "LOBBY", 48);
+    auto& replay =
+        AddButton(row, "Replay", Band::Middle, {560, y, 370, 140}, art::kButtonPrimary, "RETRY", 48);
+    return row.AddComponentWith<UIResultButtons>([&](UIResultButtons& b) {
+        b.lobbyButton = engine::WeakOf(&lobby);
+        b.replayButton = engine::WeakOf(&replay);
+        if (next) b.nextButton = engine::WeakOf(next->GetComponent<engine::ui::Button>());
+        b.stageTable = &data.StageTable;
+    });
+}
+
+void BuildWin(Object& panel, BattleHud& hud) {
+    Dim(panel);
+    Object& card = AddImage(panel, "Card", Band::Middle, {110, 440, 860, 660}, art::kPanelCard).GetObject();
+    AddLabel(card, "Title", Band::Inside, {0, 40, 860, 110}, "STAGE CLEAR!", 92, kGold);
+
+    Object& holder = AddRect(card, "StarHolder", Band::Inside, {130, 190, 600, 220}).GetObject();
+    holder.AddComponent<UiAnimProps>();
+    auto& move = holder.AddComponentWith<engine::Animator>([](engine::Animator& a) {
+        a.SetController(StarHolderController(kStarRise));
+        a.SetEnabled(false);
+    });
+    engine::Weak<engine::Animator> stars[3];
+    for (int i = 0; i < 3; ++i) stars[i] = AddStar(holder, i);
+
+    auto& hpText = AddLabel(card, "HpLeft", Band::Inside, {0, 440, 860, 70}, "", 52);
+    AddLabel(card, "Hint", Band::Inside, {0, 530, 860, 56}, "Stars at 30%, 50% and 100% HP", 34,
+             Color::Hex(0xB8C4E0));
+    hud.resultWin = engine::WeakOf(&panel.AddComponentWith<UIResultWin>([&](UIResultWin& w) {
+        w.hpText = engine::WeakOf(&hpText);
+        w.StarHolder = engine::WeakOf(&move);
+        w.Star1 = stars[0];
+        w.Star2 = stars[1];
+        w.Star3 = stars[2];
+    }));
+}
+
+void BuildLose(Object& panel) {
+    Dim(panel);
+    Object& card = AddImage(panel, "Card", Band::Middle, {110, 520, 860, 520}, art::kPanelCard).GetObject();
+    AddLabel(card, "Title", Band::Inside, {0, 70, 860, 120}, "DEFEATED", 100, kDefeat);
+    AddLabel(card, "Text", Band::Inside, {0, 230, 860, 60}, "The monsters broke through.", 42);
+    AddLabel(card, "Hint", Band::Inside, {0, 320, 860, 60}, "Chain more cells to hit harder!", 36,
+             Color::Hex(0xB8C4E0));
+}
+
+}  // namespace
+
+void BuildResultPanels(Object& layer, const BattleCore& core, const GameData& data, BattleHud& hud) {
+    BuildLose(Adopt(core.losePanel, layer));
+    BuildWin(Adopt(core.winPanel, layer), hud);
+    hud.loseButtons = engine::WeakOf(&AddButtons(Adopt(core.replayLose, layer), data, false));
+    hud.winButtons = engine::WeakOf(&AddButtons(Adopt(core.replayWin, layer), data, true));
+}
+
+}  // namespace game::hud

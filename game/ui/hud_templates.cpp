@@ -1,0 +1,153 @@
+#include "game/ui/hud_templates.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
+#include "engine/core/engine.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "game/battle/battle_scene_core.h"
+#include "game/ui/damage_ui.h"
+#include "game/ui/hud_animations.h"
+#include "game/ui/hud_art.h"
+#include "game/ui/hud_widgets.h"
+#include "game/ui/ui_anim_props.h"
+
+namespace game::hud {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::ui::RectTransform;
+
+void RegisterIfMissing(engine::Engine& e, const std::string& name, engine::TemplateBuilder builder) {
+    if (!e.HasTemplate(name)) e.RegisterTemplate(name, std::move(builder));
+}
+
+// Where a notice shows: over the whole of a UI parent, or, created with no UI parent (the battle core
+// creates some at the top of the scene), on a canvas of its own in the given area.
+Object& NoticeContent(Object& root, engine::Rect areaWithoutParent) {
+    RectTransform& rect = RectTransform::Require(root);
+    Object* parent = root.Parent();
+    RectTransform* content = nullptr;
+    if (parent && parent->GetComponent<RectTransform>()) {
+        Fill(rect);
+        content = &AddFill(root, "Content");
+    } else {
+        root.AddComponentWith<engine::ui::Canvas>([](engine::ui::Canvas& c) { c.sortOrder = 40; });
+        content = &AddRect(root, "Content", Band::Middle, areaWithoutParent);
+        content->pivot = {0.5f, 0.5f};
+        content->anchoredPosition += {areaWithoutParent.w * 0.5f, -areaWithoutParent.h * 0.5f};
+    }
+    return content->GetObject();
+}
+
+// Pops in and fades out as one, and is gone after `seconds`.
+void Animate(Object& root, Object& content, float seconds) {
+    content.AddComponentWith<UiAnimProps>([](UiAnimProps& p) { p.Group = true; });
+    auto& player = content.AddComponent<engine::ClipPlayer>();
+    player.AddClip(NoticeClip(seconds));
+    player.PlayAutomatically = true;
+    root.GetEngine().Destroy(&root, seconds);
+}
+
+void Notice(Object& root, const char* text, const char* sprite, float fontSize, Color textColor,
+            float seconds, engine::Rect areaWithoutParent) {
+    Object& content = NoticeContent(root, areaWithoutParent);
+    auto& back = AddFill(content, "Back").GetObject().AddComponent<engine::ui::Image>();
+    back.sprite = sprite;
+    back.raycastTarget = false;
+    auto& label = AddFill(content, "Text").GetObject().AddComponent<engine::ui::Label>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = textColor;
+    label.wrap = false;
+    Animate(root, content, seconds);
+}
+
+// Where the notices made without a parent appear: across the top of the board.
+constexpr engine::Rect kBoardTopBanner{90, 1150, 900, 170};
+
+void DamageNumber(Object& root) {
+    RectTransform& rect = RectTransform::Require(root);
+    rect.sizeDelta = {260, 80};
+    Object& text = AddFill(root, "Text").GetObject();
+    auto& label = text.AddComponent<engine::ui::Label>();
+    label.fontSize = 50;
+    label.wrap = false;
+    text.AddComponent<UiAnimProps>();
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.SetController(DamageNumberController(kDamageNumberSeconds));
+    root.AddComponentWith<DamageUI>([&](DamageUI& d) {
+        d.text = engine::WeakOf(&label);
+        d.duration = kDamageNumberSeconds;
+        d.animator = engine::WeakOf(&animator);
+    });
+}
+
+void TouchBurst(Object& root) {
+    root.AddComponentWith<engine::ParticleSystem>([](engine::ParticleSystem& p) {
+        p.Duration = 0.3f;
+        p.Looping = false;
+        p.EmissionRate = 0.0f;
+        p.Bursts = {{0.0f, 10}};
+        p.StartLifetime = {0.25f, 0.4f};
+        p.StartSpeed = {1.5f, 3.0f};
+        p.StartSize = {0.12f, 0.22f};
+        p.StartColor = Color::Hex(0xFFF3C4);
+        p.ShapeRadius = 0.1f;
+        p.FadeOut = true;
+        p.EndSizeScale = 0.3f;
+        p.SortingOrder = 100;
+    });
+    root.GetEngine().Destroy(&root, kTouchVfxSeconds);
+}
+
+void TouchLoop(Object& root) {
+    root.AddComponentWith<engine::ParticleSystem>([](engine::ParticleSystem& p) {
+        p.Duration = 0.3f;
+        p.Looping = false;
+        p.EmissionRate = 16.0f;
+        p.StartLifetime = {0.3f, 0.45f};
+        p.StartSpeed = {0.3f, 0.8f};
+        p.StartSize = {0.1f, 0.16f};
+        p.StartColor = Color::Hex(0xFFFFFF, 0.85f);
+        p.ShapeRadius = 0.25f;
+        p.FadeOut = true;
+        p.EndSizeScale = 0.2f;
+        p.SortingOrder = 100;
+    });
+    root.GetEngine().Destroy(&root, kTouchVfxLoopSeconds);
+}
+
+}  // namespace
+
+void RegisterHudTemplates(engine::Engine& e) {
+    namespace tpl = battle_templates;
+    const Color white = Color::White();
+    RegisterIfMissing(e, tpl::kFeverNotYourTurn, [=](Object& root) {
+        Notice(root, kNotYourTurnText, art::kToast, 38, white, kToastSeconds, {560, 850, 480, 84});
+    });
+    RegisterIfMissing(e, tpl::kFeverNotFull, [=](Object& root) {
+        Notice(root, kNotFullText, art::kToast, 38, white, kToastSeconds, {560, 850, 480, 84});
+    });
+    RegisterIfMissing(e, tpl::kTurnNoticeYourTurn, [=](Object& root) {
+        Notice(root, kYourTurnText, art::kBannerPlayer, 76, white, kPhaseBannerSeconds, kBoardTopBanner);
+    });
+    RegisterIfMissing(e, tpl::kTurnNoticeEnemyTurn, [=](Object& root) {
+        Notice(root, kEnemyTurnText, art::kBannerEnemy, 76, white, kPhaseBannerSeconds, kBoardTopBanner);
+    });
+    RegisterIfMissing(e, tpl::kFeverReady, [=](Object& root) {
+        Notice(root, kFeverReadyText, art::kBannerFever, 72, white, kFeverBannerSeconds, kBoardTopBanner);
+    });
+    RegisterIfMissing(e, tpl::kFeverStart, [=](Object& root) {
+        Notice(root, kFeverStartText, art::kBannerFever, 110, white, kFeverBannerSeconds, kBoardTopBanner);
+    });
+    RegisterIfMissing(e, kDamageNumberTemplate, DamageNumber);
+    RegisterIfMissing(e, kTouchVfxTemplate, TouchBurst);
+    RegisterIfMissing(e, kTouchVfxLoopTemplate, TouchLoop);
+}
+
+}  // namespace game::hud

@@ -1,0 +1,69 @@
+// The turn indicator: the touches left in the player's turn, the attack phase, the enemy phase and
+// the fever, each with its own picture (and caption) and a bump of the indicator when it changes.
+// The turn cycle and the chain destruction set the touches left through Instance().
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/graphic.h"
+#include "game/ui/hud_order.h"
+
+namespace game {
+
+class UITurnCount : public engine::Component {
+  public:
+    // Also the index into the pictures (and captions).
+    enum class TurnCountType {
+        Player_3 = 0,
+        Player_2 = 1,
+        Player_1 = 2,
+        Player_0 = 3,
+        Player_Fever = 4,
+        Enemy = 5
+    };
+
+    // The animator's states.
+    static constexpr const char* kFever = "Fever";
+    static constexpr const char* kBump = "Bump";
+    static constexpr const char* kAttack = "Attack";
+    static constexpr const char* kBumpSmall = "Bump_Small";
+
+    // The last indicator created.
+    static UITurnCount* Instance() { return instance; }
+
+    std::vector<std::string> turnCountSprites;  // sprite paths, by TurnCountType
+    engine::Weak<engine::ui::Image> turnCountImage;
+    // A word under the picture for each type, so the phase does not hang on the picture alone.
+    std::vector<std::string> turnCountCaptions;
+    engine::Weak<engine::ui::Label> turnCountText;
+
+    // Shows the touches left: 3, 2 or 1. Other values change nothing.
+    void ChangeTurnCountImage(int turnCount);
+
+    TurnCountType BeforeTurn() const { return beforeTurn; }
+    TurnCountType CurrentTurn() const { return currentTurn; }
+    engine::Animator* Anim() const { return anim.Get(); }
+
+    int ExecutionOrder() const override { return kTurnIndicatorOrder; }
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void Show(TurnCountType type);
+    // Starts a state from its beginning.
+    void Restart(const char* state);
+
+    static inline UITurnCount* instance = nullptr;
+    engine::Weak<engine::Animator> anim;
+    TurnCountType beforeTurn = TurnCountType::Player_3;
+    TurnCountType currentTurn = TurnCountType::Player_3;
+};
+
+}  // namespace game
