@@ -33,13 +33,13 @@ struct BoardLayout {
     float Left = -4.15f;  // inner faces of the walls
     float Right = 4.15f;
     float Floor = -7.55f;   // top face of the floor
-    float Ceiling = -0.8f;  // lower face of the lid that keeps thrown cells in the well
+    float Ceiling = -1.2f;  // lower face of the lid that keeps thrown cells in the well
     float WallThickness = 2.0f;
     int SpawnerCount = 6;
     float SpawnerSpacing = 1.1f;
-    float SpawnerY = -1.35f;
+    float SpawnerY = -1.5f;
     float TrailTargetX = 0.0f;  // where trails deliver: the battle display's attack count
-    float TrailTargetY = 0.05f;
+    float TrailTargetY = -0.6f;
     static constexpr auto Fields() {
         return std::tuple{engine::JsonField{"CameraHalfHeight", &BoardLayout::CameraHalfHeight},
                           engine::JsonField{"Left", &BoardLayout::Left},

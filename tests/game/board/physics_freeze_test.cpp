@@ -14,7 +14,7 @@ using State = game::CellManager::State;
 
 // A cell high in the well, free to fall for a while.
 Cell& Faller(Board& b) {
-    return b.Place(CellColor::Yellow, {3.0f, -1.6f});
+    return b.Place(CellColor::Yellow, {3.0f, -2.0f});
 }
 
 // Whether the faller moved over a few frames.
@@ -82,7 +82,7 @@ TEST(PhysicsFreeze, AHeldFingerFreezesInThePauseAfterThePlayerPhaseButNotInTheEn
     b.Release();
 
     ASSERT_GT(b.RunUntil([&] { return b.Turn() == game::Turn::Enemy; }), 0);
-    Cell& d = b.Place(CellColor::Purple, {-3.0f, -1.6f});
+    Cell& d = b.Place(CellColor::Purple, {-3.0f, -2.0f});
     b.Press({3.0f, -7.0f});
     b.Run(1);
     EXPECT_TRUE(Falls(b, d, 3));
