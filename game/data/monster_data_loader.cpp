@@ -16,10 +16,10 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kTemplatesFile = "monsters/monsters.json";
 constexpr const char* kAreaFile = "monsters/battle_area.json";
 
-struct File {
+struct MonsterFile {
     Json document;
     std::string name;
-    File(const std::string& directory, const std::string& fileName) : name(directory + "/" + fileName) {
+    MonsterFile(const std::string& directory, const std::string& fileName) : name(directory + "/" + fileName) {
         document = JsonNode::ParseFile(name, name);
     }
     JsonNode Root() const { return JsonNode(document, name); }
@@ -34,7 +34,7 @@ engine::Vec2 ReadVec2(const JsonNode& node, bool positive = false) {
     return v;
 }
 
-engine::Color ReadColor(const JsonNode& node) {
+engine::Color ReadMonsterTint(const JsonNode& node) {
     constexpr const char* kExpected = "a colour as four numbers from 0 to 1 (red, green, blue, alpha)";
     auto items = node.Items(kExpected);
     if (items.size() != 4) node.Fail(kExpected);
@@ -73,7 +73,7 @@ MonsterEffectData ReadEffect(const JsonNode& node, std::set<std::string>& ids) {
     fx.Id = Id(node, ids);
     fx.Art = OptionalString(node, "Art", "a picture path, or \"\" for soft discs");
     if (auto m = node.OptionalMember("ArtSize")) fx.ArtSize = ReadVec2(*m, true);
-    if (auto m = node.OptionalMember("Color")) fx.Color = ReadColor(*m);
+    if (auto m = node.OptionalMember("Color")) fx.Color = ReadMonsterTint(*m);
     if (auto m = node.OptionalMember("Particles")) fx.Particles = m->IntAtLeast(0, "a particle count >= 0");
     fx.Lifetime = Positive(node, "Lifetime", "seconds");
     fx.FlashArt = OptionalString(node, "FlashArt", "a picture path, or \"\" for none");
@@ -200,7 +200,7 @@ BattleAreaData ReadArea(const JsonNode& root) {
 MonsterData LoadMonsterData(const std::string& directory) {
     MonsterData d;
     {
-        const File file(directory, kTemplatesFile);
+        const MonsterFile file(directory, kTemplatesFile);
         JsonNode root = file.Root();
         root.Object({"Templates", "BossNotices", "Effects"});
         std::set<std::string> ids;  // one namespace: all of them become engine templates
@@ -219,7 +219,7 @@ MonsterData LoadMonsterData(const std::string& directory) {
              root.Member("Templates", "a list of monster templates").Items("a list of monster templates"))
             d.Templates.push_back(ReadTemplate(t, ids, notices, effects));
     }
-    const File area(directory, kAreaFile);
+    const MonsterFile area(directory, kAreaFile);
     d.Area = ReadArea(area.Root());
     return d;
 }

@@ -1,0 +1,54 @@
+#include "game/board/board_data.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace game {
+
+engine::AnimationCurve ToCurve(const std::vector<BoardCurveKey>& keys) {
+    engine::AnimationCurve curve;
+    for (const BoardCurveKey& k : keys) curve.AddKey({k.time, k.value, k.inTangent, k.outTangent});
+    return curve;
+}
+
+std::string CheckBoardData(const BoardData& d) {
+    auto positive = [](float v) { return v > 0.0f; };
+    if (!positive(d.Layout.CameraHalfHeight)) return "Layout.CameraHalfHeight must be above 0";
+    if (!(d.Layout.Right > d.Layout.Left)) return "Layout.Right must be right of Layout.Left";
+    if (!(d.Layout.Ceiling > d.Layout.Floor)) return "Layout.Ceiling must be above Layout.Floor";
+    if (!positive(d.Layout.WallThickness)) return "Layout.WallThickness must be above 0";
+    if (d.Layout.SpawnerCount < 0) return "Layout.SpawnerCount must not be negative";
+    if (!positive(d.Cell.Radius)) return "Cell.Radius must be above 0";
+    if (!positive(d.Cell.Mass)) return "Cell.Mass must be above 0";
+    if (!positive(d.Manager.cellDistance)) return "Manager.cellDistance must be above 0";
+    if (d.Manager.setDelay < 0.0f || d.Manager.destroyDelayNormal < 0.0f ||
+        d.Manager.destroyDelayFever < 0.0f || d.Manager.bombDestroyBombDelayNormal < 0.0f ||
+        d.Manager.bombDestroyBombDelayFever < 0.0f)
+        return "Manager delays must not be negative";
+    if (!positive(d.Manager.bombDistance)) return "Manager.bombDistance must be above 0";
+    if (d.Trail.VelocityCurve.empty()) return "Trail.VelocityCurve needs at least one key";
+    return {};
+}
+
+BoardData LoadBoardData(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    BoardData data;
+    try {
+        data = engine::Deserialize<BoardData>(text.str());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    if (std::string problem = CheckBoardData(data); !problem.empty())
+        throw std::runtime_error(path + ": " + problem);
+    return data;
+}
+
+std::string DefaultBoardDataPath() {
+    return std::string(CHAINPAW_SOURCE_ROOT) + "/data/board/board.json";
+}
+
+}  // namespace game

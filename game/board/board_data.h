@@ -1,0 +1,162 @@
+// The board's authored values, read from data/board/board.json. Every member has a default, so a
+// file lists only what it changes; a member of the wrong kind stops the load with a message naming
+// the file and the member.
+#pragma once
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/anim/curve.h"
+#include "engine/json/json.h"
+
+namespace game {
+
+struct BoardCurveKey {
+    float time = 0.0f;
+    float value = 0.0f;
+    float inTangent = 0.0f;
+    float outTangent = 0.0f;
+    static constexpr auto Fields() {
+        return std::tuple{engine::JsonField{"time", &BoardCurveKey::time},
+                          engine::JsonField{"value", &BoardCurveKey::value},
+                          engine::JsonField{"inTangent", &BoardCurveKey::inTangent},
+                          engine::JsonField{"outTangent", &BoardCurveKey::outTangent}};
+    }
+};
+
+engine::AnimationCurve ToCurve(const std::vector<BoardCurveKey>& keys);
+
+// World units; the camera shows CameraHalfHeight above and below y = 0, 9:16 wide.
+struct BoardLayout {
+    float CameraHalfHeight = 8.0f;
+    float Left = -4.15f;  // inner faces of the walls
+    float Right = 4.15f;
+    float Floor = -7.55f;   // top face of the floor
+    float Ceiling = -1.2f;  // lower face of the lid that keeps thrown cells in the well
+    float WallThickness = 2.0f;
+    int SpawnerCount = 6;
+    float SpawnerSpacing = 1.1f;
+    float SpawnerY = -1.5f;
+    float TrailTargetX = 0.0f;  // where trails deliver: the battle display's attack count
+    float TrailTargetY = -0.6f;
+    static constexpr auto Fields() {
+        return std::tuple{engine::JsonField{"CameraHalfHeight", &BoardLayout::CameraHalfHeight},
+                          engine::JsonField{"Left", &BoardLayout::Left},
+                          engine::JsonField{"Right", &BoardLayout::Right},
+                          engine::JsonField{"Floor", &BoardLayout::Floor},
+                          engine::JsonField{"Ceiling", &BoardLayout::Ceiling},
+                          engine::JsonField{"WallThickness", &BoardLayout::WallThickness},
+                          engine::JsonField{"SpawnerCount", &BoardLayout::SpawnerCount},
+                          engine::JsonField{"SpawnerSpacing", &BoardLayout::SpawnerSpacing},
+                          engine::JsonField{"SpawnerY", &BoardLayout::SpawnerY},
+                          engine::JsonField{"TrailTargetX", &BoardLayout::TrailTargetX},
+                          engine::JsonField{"TrailTargetY", &BoardLayout::TrailTargetY}};
+    }
+};
+
+struct BoardCellBody {
+    float Radius = 0.47f;
+    float SpriteSize = 0.98f;
+    float Mass = 1.0f;
+    float GravityScale = 1.6f;
+    float Friction = 0.3f;
+    float Bounciness = 0.05f;
+    float LinearDamping = 0.1f;
+    float AngularDamping = 0.5f;
+    static constexpr auto Fields() {
+        return std::tuple{engine::JsonField{"Radius", &BoardCellBody::Radius},
+                          engine::JsonField{"SpriteSize", &BoardCellBody::SpriteSize},
+                          engine::JsonField{"Mass", &BoardCellBody::Mass},
+                          engine::JsonField{"GravityScale", &BoardCellBody::GravityScale},
+                          engine::JsonField{"Friction", &BoardCellBody::Friction},
+                          engine::JsonField{"Bounciness", &BoardCellBody::Bounciness},
+                          engine::JsonField{"LinearDamping", &BoardCellBody::LinearDamping},
+                          engine::JsonField{"AngularDamping", &BoardCellBody::AngularDamping}};
+    }
+};
+
+// CellManager's tuning.
+struct BoardTuning {
+    float cellDistance = 1.25f;
+    float setDelay = 0.05f;
+    float destroyDelayNormal = 0.06f;
+    float destroyDelayFever = 0.03f;
+    float bombDestroyBombDelayNormal = 0.25f;
+    float bombDestroyBombDelayFever = 0.15f;
+    float bombDistance = 1.8f;
+    float bombDistanceIncrement = 0.12f;
+    float bombScaleIncrement = 0.04f;
+    float bombForce = 2.0f;
+    static constexpr auto Fields() {
+        return std::tuple{
+            engine::JsonField{"cellDistance", &BoardTuning::cellDistance},
+            engine::JsonField{"setDelay", &BoardTuning::setDelay},
+            engine::JsonField{"destroyDelayNormal", &BoardTuning::destroyDelayNormal},
+            engine::JsonField{"destroyDelayFever", &BoardTuning::destroyDelayFever},
+            engine::JsonField{"bombDestroyBombDelayNormal", &BoardTuning::bombDestroyBombDelayNormal},
+            engine::JsonField{"bombDestroyBombDelayFever", &BoardTuning::bombDestroyBombDelayFever},
+            engine::JsonField{"bombDistance", &BoardTuning::bombDistance},
+            engine::JsonField{"bombDistanceIncrement", &BoardTuning::bombDistanceIncrement},
+            engine::JsonField{"bombScaleIncrement", &BoardTuning::bombScaleIncrement},
+            engine::JsonField{"bombForce", &BoardTuning::bombForce}};
+    }
+};
+
+struct BoardTrail {
+    std::vector<BoardCurveKey> AngleVelCurve{{0.0f, 90.0f, 0.0f, 0.0f}, {0.6f, 900.0f, 0.0f, 0.0f}};
+    std::vector<BoardCurveKey> VelocityCurve{{0.0f, 3.0f, 0.0f, 0.0f}, {0.7f, 20.0f, 0.0f, 0.0f}};
+    float HeadSize = 0.5f;
+    float RibbonTime = 0.22f;  // real seconds each ribbon sample lives
+    float RibbonWidth = 0.24f;
+    static constexpr auto Fields() {
+        return std::tuple{engine::JsonField{"AngleVelCurve", &BoardTrail::AngleVelCurve},
+                          engine::JsonField{"VelocityCurve", &BoardTrail::VelocityCurve},
+                          engine::JsonField{"HeadSize", &BoardTrail::HeadSize},
+                          engine::JsonField{"RibbonTime", &BoardTrail::RibbonTime},
+                          engine::JsonField{"RibbonWidth", &BoardTrail::RibbonWidth}};
+    }
+};
+
+struct BoardEffects {
+    float PopLifeTime = 0.45f;  // cell destruction effect
+    int PopParticles = 10;
+    float LabelLifeTime = 0.7f;  // "x{0}" count labels
+    float LabelRise = 0.6f;
+    float NumberFontSize = 0.42f;  // order numbers, before the growth by place
+    float CountFontSize = 0.44f;
+    float LineWidth = 0.12f;
+    static constexpr auto Fields() {
+        return std::tuple{engine::JsonField{"PopLifeTime", &BoardEffects::PopLifeTime},
+                          engine::JsonField{"PopParticles", &BoardEffects::PopParticles},
+                          engine::JsonField{"LabelLifeTime", &BoardEffects::LabelLifeTime},
+                          engine::JsonField{"LabelRise", &BoardEffects::LabelRise},
+                          engine::JsonField{"NumberFontSize", &BoardEffects::NumberFontSize},
+                          engine::JsonField{"CountFontSize", &BoardEffects::CountFontSize},
+                          engine::JsonField{"LineWidth", &BoardEffects::LineWidth}};
+    }
+};
+
+struct BoardData {
+    BoardLayout Layout;
+    BoardCellBody Cell;
+    BoardTuning Manager;
+    BoardTrail Trail;
+    BoardEffects Effects;
+    static constexpr auto Fields() {
+        return std::tuple{
+            engine::JsonField{"Layout", &BoardData::Layout}, engine::JsonField{"Cell", &BoardData::Cell},
+            engine::JsonField{"Manager", &BoardData::Manager}, engine::JsonField{"Trail", &BoardData::Trail},
+            engine::JsonField{"Effects", &BoardData::Effects}};
+    }
+};
+
+// Reads a board file. Throws std::runtime_error naming the file: unreadable, not JSON, a member of
+// the wrong kind, or a value the board cannot work with (a size or distance not above 0).
+BoardData LoadBoardData(const std::string& path);
+// Checks values the board cannot work with; returns an empty string when all is well.
+std::string CheckBoardData(const BoardData& data);
+// data/board/board.json of this build's source tree.
+std::string DefaultBoardDataPath();
+
+}  // namespace game

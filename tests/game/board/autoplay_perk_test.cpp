@@ -1,0 +1,28 @@
+// The built-in player answers an open perk choice by clicking, through the pointer, the perk the
+// perk rules pick, so a run never stalls on a level-up.
+#include <gtest/gtest.h>
+
+#include "game/board/autoplay.h"
+#include "tests/game/perks/perk_scene.h"
+
+namespace {
+
+using namespace perk_test;
+using T = game::PerkEffectType;
+
+TEST(Autoplay, AnswersEachPerkChoiceByClickingThePickedPerk) {
+    PerkScene s({{"basic", CellColor::Normal, 0, 3, "", {Effect(T::DamagePercent, CellColor::Normal, 5)}},
+                 {"blue_unlock", CellColor::Blue, 0, 1, "", {Effect(T::ColorUnlocked, CellColor::Blue)}}});
+    engine::Weak<game::Autoplay> bot = game::StartAutoplay(s.battle.e);
+    s.GainLevels(2);
+    s.Frame(120);
+    std::vector<std::string> gained;
+    for (const PerkData* p : s.Manager().Gained()) gained.push_back(p->Id);
+    EXPECT_EQ(gained, (std::vector<std::string>{"blue_unlock", "basic"}));
+    EXPECT_EQ(bot->PerkPicks(), 2);
+    EXPECT_EQ(bot->Touches(), 0);
+    EXPECT_FALSE(s.PanelShown());
+    s.battle.e.Destroy(&bot->GetObject());
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The board's data file: the shipped one loads, and a bad one is refused with its name and the member.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "game/board/board_data.h"
+
+namespace {
+
+class BoardDataFile : public testing::Test {
+  protected:
+    // One folder per test, since the tests of a suite may run side by side.
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("chainpaw_board_data_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& text) {
+        const std::string path = (dir / "board.json").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string ErrorOf(const std::string& text) {
+        try {
+            game::LoadBoardData(Write(text));
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+};
+
+TEST_F(BoardDataFile, TheShippedFileLoadsWithCurvesForTheTrails) {
+    const game::BoardData d = game::LoadBoardData(game::DefaultBoardDataPath());
+    EXPECT_EQ(game::CheckBoardData(d), "");
+    EXPECT_GE(d.Layout.SpawnerCount, 1);
+    EXPECT_GT(game::ToCurve(d.Trail.VelocityCurve).Evaluate(0.0f), 0.0f);
+    EXPECT_GT(game::ToCurve(d.Trail.AngleVelCurve).LastKeyTime(), 0.0f);
+}
+
+TEST_F(BoardDataFile, AMissingMemberKeepsItsDefault) {
+    const game::BoardData d = game::LoadBoardData(Write(R"({"Manager": {"cellDistance": 2.0}})"));
+    EXPECT_FLOAT_EQ(d.Manager.cellDistance, 2.0f);
+    EXPECT_FLOAT_EQ(d.Manager.bombForce, game::BoardTuning{}.bombForce);
+}
+
+TEST_F(BoardDataFile, RefusesBadValuesNamingTheFileAndTheMember) {
+    const std::string wrongKind = ErrorOf(R"({"Manager": {"cellDistance": "far"}})");
+    EXPECT_NE(wrongKind.find("board.json"), std::string::npos);
+    EXPECT_NE(wrongKind.find("cellDistance"), std::string::npos);
+    const std::string notPositive = ErrorOf(R"({"Manager": {"cellDistance": 0}})");
+    EXPECT_NE(notPositive.find("cellDistance"), std::string::npos);
+    EXPECT_NE(ErrorOf("{not json").find("board.json"), std::string::npos);
+    EXPECT_NE(ErrorOf(R"({"Layout": {"Left": 3, "Right": -3}})").find("Layout.Right"), std::string::npos);
+}
+
+}  // namespace
