@@ -8,10 +8,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/battle/battle_model.h"
+#include "game/board/cell_manager.h"
+#include "game/board/fx_trail.h"
 #include "game/combat/bullet_base.h"
 #include "game/combat/monster_templates.h"
 #include "game/data/game_data_loader.h"
 #include "game/data/monster_data_loader.h"
+#include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
 #include "game/ui/ui_hold_interaction.h"
 #include "lib/engine/orthographic_camera_scaler.h"
@@ -23,10 +26,10 @@ namespace {
 constexpr CellColor kAttackColours[] = {CellColor::Blue, CellColor::Purple, CellColor::Yellow,
                                         CellColor::Green};
 
-engine::Camera& AddCamera(engine::Engine& e, engine::Object& root) {
+engine::Camera& AddCamera(engine::Engine& e, engine::Object& root, float halfHeight) {
     engine::Object& o = e.CreateObject("Main Camera", &root);
-    auto& camera = o.AddComponentWith<engine::Camera>([](engine::Camera& c) {
-        c.OrthographicSize = kBattleCameraHalfHeight;
+    auto& camera = o.AddComponentWith<engine::Camera>([&](engine::Camera& c) {
+        c.OrthographicSize = halfHeight;
         c.BackgroundColor = engine::Color::Hex(0x121126);
     });
     // Taller phones see more sky and floor; the width of the battle and the board always fits.
@@ -45,6 +48,18 @@ PlayerAttackSetup AttackSetup(const BattleSceneData& data, const BattleHud& hud)
             s.Colours.push_back({kAttackColours[i], std::move(bullet), hud.energyWidgets[i]});
     }
     return s;
+}
+
+// The "+n" of a chain waits until the board is still and every trail has landed.
+void LinkBoardToHud(const BoardScene& board, const BattleHud& hud) {
+    AttackCountSumUI* sum = hud.attackSum.Get();
+    if (!sum) return;
+    engine::Weak<CellManager> manager = board.manager;
+    sum->CurState = [manager] {
+        const CellManager* m = manager.Get();
+        return m ? BoardChainState(int(m->CurState())) : BoardChainState::Idle;
+    };
+    sum->TrailRemainCount = [] { return FxTrail::TrailRemainCount(); };
 }
 
 // The bubble each colour gauge shows while it is held: it tells what the colour's perks do, or what
@@ -71,6 +86,11 @@ BattleSceneData LoadBattleSceneData(const std::string& dir) {
     d.Monsters = LoadMonsterData(dir);
     CheckMonsterData(d.Monsters, d.Game, dir);
     d.Bullets = LoadBulletTemplates(dir);
+    try {
+        d.Board = LoadBoardData(dir + "/board/board.json");
+    } catch (const std::runtime_error& e) {
+        throw DataError(e.what());
+    }
     return d;
 }
 
@@ -78,13 +98,16 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     BattleScene s;
     engine::Object& root = e.CreateObject("Battle");
     s.root = root.Handle();
-    s.camera = engine::WeakOf(&AddCamera(e, root));
+    s.camera = engine::WeakOf(&AddCamera(e, root, data.Board.Layout.CameraHalfHeight));
     s.core = AddBattleCore(e, root, data.Game);
     s.combat = AddCombatArea(e, root, data.Monsters.Area);
     if (BattleModel* model = s.core.model.Get()) LinkCombat(*model, s.combat);
+    s.board = BuildBoard(e, root, data.Board, CellPrefabsOf(data.Game));
+    LinkBoardToBattle(s.board, s.core);
 
     engine::ui::Canvas& hudCanvas = engine::ui::CreateCanvas(e, "HudCanvas", kHudCanvasOrder);
     s.hud = BuildBattleHud(e, hudCanvas.GetObject(), s.core, data.Game);
+    LinkBoardToHud(s.board, s.hud);
     s.attacks = AddPlayerAttacks(e, root, AttackSetup(data, s.hud));
 
     // The choice panel covers the whole screen and takes every touch while it is open.

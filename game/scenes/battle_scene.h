@@ -15,6 +15,8 @@
 #include "engine/core/component.h"
 #include "engine/ui/button.h"
 #include "game/battle/battle_scene_core.h"
+#include "game/board/board_data.h"
+#include "game/board/board_scene.h"
 #include "game/combat/bullet_templates.h"
 #include "game/combat/combat_scene.h"
 #include "game/combat/monster_template_data.h"
@@ -35,11 +37,12 @@ struct BattleSceneData {
     GameData Game;
     MonsterData Monsters;
     BulletTemplateSet Bullets;
+    BoardData Board;
 };
 
 // Reads and checks every file the battle needs under dataDirectory: the game data, the monster data
-// (which must agree with the stages) and the projectile templates. Throws DataError naming the file,
-// the place and what was expected.
+// (which must agree with the stages), the projectile templates and the board. Throws DataError naming
+// the file, the place and what was expected.
 BattleSceneData LoadBattleSceneData(const std::string& dataDirectory);
 
 // Projectiles made so far by an engine, by template id. Filled as each copy is built.
@@ -51,6 +54,7 @@ struct BattleScene {
     engine::Weak<engine::Camera> camera;
     BattleCore core;
     CombatArea combat;
+    BoardScene board;
     PlayerAttacks attacks;
     BattleHud hud;
     PerkPanel perks;
@@ -66,12 +70,9 @@ class BattleSceneRefs : public engine::Component {
 inline constexpr int kHudCanvasOrder = 0;
 inline constexpr int kPerkCanvasOrder = 10;
 
-// The world height the camera shows at the reference aspect: 16 units, the battle area above y = 0
-// and the board below it.
-inline constexpr float kBattleCameraHalfHeight = 8.0f;
-
-// Builds the battle scene while a scene is being built. The templates must be registered already
-// (RegisterBattleTemplates).
+// Builds the battle scene while a scene is being built: the camera shows the battle area above y = 0
+// and the board below it. The templates must be registered already (RegisterBattleTemplates), and
+// the engine needs the board's modules (AddBoardModules; a host adds them all).
 BattleScene BuildBattleScene(engine::Engine& engine, const BattleSceneData& data);
 
 // Registers the templates of monsters, projectiles, explosions and effects. counts, when given, is

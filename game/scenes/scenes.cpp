@@ -1,6 +1,7 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "game/board/board_scene.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/start_scene.h"
@@ -10,6 +11,7 @@ namespace game {
 void RegisterScenes(engine::Engine& engine, const BattleSceneData& data) {
     RegisterStartScene(engine, data.Game);
     RegisterBattleScene(engine, data);
+    RegisterBoardScene(engine, data.Game, data.Board);
     RegisterDemoScene(engine);
 }
 

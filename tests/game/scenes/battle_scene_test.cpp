@@ -11,6 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "game/board/cell.h"
 #include "game/combat/monster.h"
 #include "game/combat/stage_wave_generator.h"
 #include "game/data/game_data_loader.h"
@@ -39,6 +41,8 @@ class BattleSceneTest : public ::testing::Test {
         game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
+        game::AddBoardModules(e);
+        e.AddModule<engine::ui::EventSystem>(e);
         game::RegisterBattleScene(e, *data, &counts);
     }
     void TearDown() override {
@@ -87,6 +91,8 @@ TEST_F(BattleSceneTest, StageOneRunsItsTurnCycleAndSpawnsItsMonstersWithoutAnErr
     const int toPlayer = RunUntil([] { return Phase() == Turn::Player; }, 60 * 10);
     ASSERT_GT(toPlayer, 0);
     EXPECT_FALSE(game::Monster::MonsterContainer.empty());
+    // The board has filled meanwhile.
+    EXPECT_GT(game::Cell::CellContainer.size(), 30u);
 
     // Touches spent: the attack phase, then the enemy phase again, where the monsters walk.
     for (int i = 0; i < 3; ++i) game::TurnManager::Instance()->PlayerTouch();
@@ -106,7 +112,7 @@ TEST_F(BattleSceneTest, TheCameraIsOrthographicAndShowsTheBattleAboveTheBoard) {
     engine::Camera* camera = engine::Camera::Main(e);
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->Orthographic);
-    EXPECT_FLOAT_EQ(camera->OrthographicSize, game::kBattleCameraHalfHeight);
+    EXPECT_FLOAT_EQ(camera->OrthographicSize, data->Board.Layout.CameraHalfHeight);
     const game::BattleAreaData& area = data->Monsters.Area;
     // Monsters come in wholly in view, in the upper half of the screen, and walk down to its middle.
     const float w = float(camera->PixelWidth()), h = float(camera->PixelHeight());
