@@ -13,6 +13,7 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/drivers.h"
 #include "engine/storage/kv_store.h"
+#include "game/autoplay/battle_autoplay.h"
 #include "game/battle/battle_model.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
@@ -89,7 +90,8 @@ int Run(const app::Options& options) {
     // The window outlives the engine, whose renderer draws into it.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine;
-    game::RegisterScenes(engine, data);
+    game::ProjectileCounts projectiles;
+    game::RegisterScenes(engine, data, &projectiles);
 
     std::string scene = options.scene.empty() ? game::kStartSceneName : options.scene;
     if (!options.stage.empty()) {
@@ -115,6 +117,12 @@ int Run(const app::Options& options) {
         window = engine::Window::Open("Chainpaw");
         host = engine::AddWindowHost(engine, *window);
     }
+    engine::Weak<game::BattleAutoplay> bot;
+    if (options.autoplay) {
+        // A headless run knows its length; a window runs until it is closed (unless told otherwise).
+        const bool bounded = options.headless || options.framesGiven;
+        bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles);
+    }
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");
 
@@ -122,11 +130,27 @@ int Run(const app::Options& options) {
                                    ? engine::RunHeadlessHost(engine, host, std::move(plan))
                                    : engine::RunWindowHost(engine, *window, host, std::move(plan));
     engine::log::InfoF("app", "ran {} frames", result.FramesRun);
+    int code = 0;
+    if (!options.summary.empty()) {
+        std::string error;
+        if (!bot) {
+            error = "the built-in player did not last to the end of the run";
+        } else {
+            const game::BattleSummary summary = bot->Summary();
+            engine::log::InfoF("app", "built-in player: {} on stage {} after {} frames", summary.result,
+                               summary.Board.stage, summary.Board.frames);
+            game::WriteBattleSummary(summary, options.summary, &error);
+        }
+        if (!error.empty()) {
+            std::cerr << "chainpaw: " << error << "\n";
+            code = 1;
+        }
+    }
     if (!options.screenshot.empty() && !result.ScreenshotWritten) {
         std::cerr << "chainpaw: the screenshot " << options.screenshot << " was not written\n";
-        return 1;
+        code = 1;
     }
-    return 0;
+    return code;
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 namespace game {
 
-void RegisterScenes(engine::Engine& engine, const BattleSceneData& data) {
+void RegisterScenes(engine::Engine& engine, const BattleSceneData& data, ProjectileCounts* projectiles) {
     RegisterStartScene(engine, data.Game);
-    RegisterBattleScene(engine, data);
+    RegisterBattleScene(engine, data, projectiles);
     RegisterBoardScene(engine, data.Game, data.Board);
     RegisterDemoScene(engine);
 }
