@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/simulation_host.h"
 #include "engine/app_host/host.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -112,7 +113,8 @@ int Run(const app::Options& options) {
 
     engine::HostModules host;
     if (options.headless) {
-        host = engine::AddHeadlessHost(engine);
+        // Drawing is most of a headless frame's cost; it is only done when a picture is asked for.
+        host = options.screenshot.empty() ? app::AddSimulationHost(engine) : engine::AddHeadlessHost(engine);
     } else {
         window = engine::Window::Open("Chainpaw");
         host = engine::AddWindowHost(engine, *window);

@@ -9,8 +9,9 @@ namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Chainpaw: chain same-coloured cells to power the shots that hold back the monsters."};
-    cli.add_flag("--headless", out.headless,
-                 "Run without a window or audio device, at a fixed 1/60 s per frame");
+    cli.add_flag(
+        "--headless", out.headless,
+        "Run without a window or audio device, at a fixed 1/60 s per frame (drawn only for --screenshot)");
     auto* frames = cli.add_option("--frames", out.frames,
                                   "Frames to run headless; in a window, the frame of the screenshot, "
                                   "after which the window closes")
