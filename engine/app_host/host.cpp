@@ -126,7 +126,21 @@ HostModules AddWindowHost(Engine& engine, Window& window, const HostSettings& se
 RunResult RunHeadlessHost(Engine& engine, HostModules& host, RunPlan plan) {
     if (plan.Script) host.Input->Play(std::move(*plan.Script));
     RunResult result;
-    result.FramesRun = RunHeadless(engine, plan.Frames);
+    // Only the frame of the screenshot is drawn: software drawing would cost far more than the game.
+    const bool drawing = host.Renderer->Drawing();
+    host.Renderer->SetDrawing(false);
+    if (plan.ScreenshotPath.empty()) {
+        result.FramesRun = RunHeadless(engine, plan.Frames);
+    } else {
+        result.FramesRun = RunHeadless(engine, plan.Frames - 1);
+        host.Renderer->SetDrawing(true);
+        if (result.FramesRun == plan.Frames - 1) {
+            result.FramesRun += RunHeadless(engine, 1);
+        } else {
+            host.Renderer->Render(engine);  // the run ended early: draw where it stands
+        }
+    }
+    host.Renderer->SetDrawing(drawing);
     if (!plan.ScreenshotPath.empty()) {
         result.ScreenshotWritten = host.Renderer->SavePng(plan.ScreenshotPath);
         if (result.ScreenshotWritten)
