@@ -6,17 +6,34 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/simulation_host.h"
 #include "engine/app_host/host.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/drivers.h"
+#include "engine/storage/kv_store.h"
+#include "game/autoplay/battle_autoplay.h"
+#include "game/battle/battle_model.h"
+#include "game/data/game_data_loader.h"
+#include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/start_scene.h"
+#include "game/stages/stage_data_holder.h"
+#include "game/stages/storage.h"
 
 namespace {
 
-constexpr const char* kFirstScene = "Start";
+constexpr const char* kProgressFile = "progress.db";
+
+// Hands the store to the game for as long as it lives, and takes it back before it closes.
+struct StoreInUse {
+    explicit StoreInUse(engine::KvStore* store) { game::Storage::Use(store); }
+    ~StoreInUse() { game::Storage::Use(nullptr); }
+    StoreInUse(const StoreInUse&) = delete;
+    StoreInUse& operator=(const StoreInUse&) = delete;
+};
 
 int Run(const app::Options& options) {
     std::string dataDir = options.dataDir.empty() ? app::DefaultDataDir() : options.dataDir;
@@ -29,18 +46,60 @@ int Run(const app::Options& options) {
     if (!engine::log::OpenFile(dataDir + "/chainpaw.log"))
         engine::log::ErrorF("app", "cannot write the log file in {}", dataDir);
 
+    // Everything authored is read and checked before anything starts; the first problem stops here.
+    game::BattleSceneData data;
+    try {
+        data = game::LoadBattleSceneData(game::DefaultDataDirectory());
+    } catch (const game::DataError& e) {
+        // The log line reaches stderr too.
+        engine::log::ErrorF("app", "the game data cannot be used: {}", e.what());
+        return 1;
+    }
+
+    if (!options.stage.empty()) {
+        if (std::string error = game::SelectStageFromCommandLine(options.stage, data.Game); !error.empty()) {
+            std::cerr << "chainpaw: " << error << "\n";
+            return 2;
+        }
+    }
+
     if (!options.headless && !engine::DisplayAvailable()) {
         std::cerr << "chainpaw: no display to open a window on.\n"
                      "Run it headless instead, e.g.: chainpaw --headless --frames 600\n";
         return 1;
     }
 
+    // A store that cannot be opened or fails its check is left exactly as it is: the player's
+    // progress may still be rescued from it, so the game refuses to start rather than overwrite it.
+    const std::string storePath = dataDir + "/" + kProgressFile;
+    std::unique_ptr<engine::KvStore> store;
+    try {
+        store = engine::KvStore::Open(storePath);
+    } catch (const engine::KvStoreError& e) {
+        engine::log::ErrorF("app", "the stored progress cannot be used: {}", e.what());
+        std::cerr
+            << "chainpaw: the stored progress cannot be used: " << e.what()
+            << "\nThe file was left untouched. Move it elsewhere (or use --data-dir) to start with fresh "
+               "progress.\n";
+        return 1;
+    }
+    StoreInUse storeInUse(store.get());
+    engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
+                       game::Storage::GetStageProgression().Stages.size());
+
     if (options.seed) engine::random::InitState(*options.seed);
     // The window outlives the engine, whose renderer draws into it.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine;
-    game::RegisterScenes(engine);
-    std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+    game::ProjectileCounts projectiles;
+    game::RegisterScenes(engine, data, &projectiles);
+
+    std::string scene = options.scene.empty() ? game::kStartSceneName : options.scene;
+    if (!options.stage.empty()) {
+        scene = game::BattleModel::kBattleScene;
+        // As if the lobby's play button had been pressed: the start is reported.
+        game::StartStage(game::StageDataHolder::StageIdx, data.Game);
+    }
     if (!engine.HasScene(scene)) {
         std::cerr << "chainpaw: unknown scene '" << scene << "'\n";
         return 2;
@@ -54,10 +113,17 @@ int Run(const app::Options& options) {
 
     engine::HostModules host;
     if (options.headless) {
-        host = engine::AddHeadlessHost(engine);
+        // Drawing is most of a headless frame's cost; it is only done when a picture is asked for.
+        host = options.screenshot.empty() ? app::AddSimulationHost(engine) : engine::AddHeadlessHost(engine);
     } else {
         window = engine::Window::Open("Chainpaw");
         host = engine::AddWindowHost(engine, *window);
+    }
+    engine::Weak<game::BattleAutoplay> bot;
+    if (options.autoplay) {
+        // A headless run knows its length; a window runs until it is closed (unless told otherwise).
+        const bool bounded = options.headless || options.framesGiven;
+        bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles);
     }
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");
@@ -66,11 +132,27 @@ int Run(const app::Options& options) {
                                    ? engine::RunHeadlessHost(engine, host, std::move(plan))
                                    : engine::RunWindowHost(engine, *window, host, std::move(plan));
     engine::log::InfoF("app", "ran {} frames", result.FramesRun);
+    int code = 0;
+    if (!options.summary.empty()) {
+        std::string error;
+        if (!bot) {
+            error = "the built-in player did not last to the end of the run";
+        } else {
+            const game::BattleSummary summary = bot->Summary();
+            engine::log::InfoF("app", "built-in player: {} on stage {} after {} frames", summary.result,
+                               summary.Board.stage, summary.Board.frames);
+            game::WriteBattleSummary(summary, options.summary, &error);
+        }
+        if (!error.empty()) {
+            std::cerr << "chainpaw: " << error << "\n";
+            code = 1;
+        }
+    }
     if (!options.screenshot.empty() && !result.ScreenshotWritten) {
         std::cerr << "chainpaw: the screenshot " << options.screenshot << " was not written\n";
-        return 1;
+        code = 1;
     }
-    return 0;
+    return code;
 }
 
 }  // namespace

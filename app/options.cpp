@@ -9,8 +9,9 @@ namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Chainpaw: chain same-coloured cells to power the shots that hold back the monsters."};
-    cli.add_flag("--headless", out.headless,
-                 "Run without a window or audio device, at a fixed 1/60 s per frame");
+    cli.add_flag(
+        "--headless", out.headless,
+        "Run without a window or audio device, at a fixed 1/60 s per frame (drawn only for --screenshot)");
     auto* frames = cli.add_option("--frames", out.frames,
                                   "Frames to run headless; in a window, the frame of the screenshot, "
                                   "after which the window closes")
@@ -23,6 +24,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--input", out.inputScript,
                    "Play a pointer script (JSON of frame-stamped press, move and release events)")
         ->check(CLI::ExistingFile);
+    auto* stage =
+        cli.add_option("--stage", out.stage,
+                       "Start the battle on stage N (1 for the first) or on the test stage (\"test\")");
+    cli.add_flag("--autoplay", out.autoplay, "Let the built-in player play (headless or in the window)");
+    cli.add_option("--summary", out.summary,
+                   "Write what the built-in player did as one JSON object to FILE at the end")
+        ->needs("--autoplay");
+    cli.get_option("--scene")->excludes(stage);
     try {
         cli.parse(argc, argv);
         out.framesGiven = frames->count() > 0;

@@ -18,6 +18,9 @@ struct Options {
     std::string scene;        // empty: the game's first scene
     std::string screenshot;   // empty: none; otherwise a PNG of frame `frames`
     std::string inputScript;  // empty: none; otherwise a pointer script played from the first frame
+    std::string stage;        // empty: through the start scene; otherwise a stage number or "test"
+    bool autoplay = false;    // the built-in player plays
+    std::string summary;      // empty: none; otherwise where the built-in player's summary goes
 };
 
 // Parses argv. On --help, or on a bad option or value, prints what CLI11 says and returns the exit

@@ -1,13 +1,17 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "game/board/board_scene.h"
+#include "game/scenes/battle_scene.h"
 #include "game/scenes/demo_scene.h"
+#include "game/scenes/start_scene.h"
 
 namespace game {
 
-void RegisterScenes(engine::Engine& engine) {
-    // Until the battle and lobby exist, the start scene is empty.
-    engine.RegisterScene("Start", [](engine::Engine&) {});
+void RegisterScenes(engine::Engine& engine, const BattleSceneData& data, ProjectileCounts* projectiles) {
+    RegisterStartScene(engine, data.Game);
+    RegisterBattleScene(engine, data, projectiles);
+    RegisterBoardScene(engine, data.Game, data.Board);
     RegisterDemoScene(engine);
 }
 

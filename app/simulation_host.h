@@ -1,0 +1,12 @@
+// The modules of a headless run that nobody looks at: input, the UI's event system, physics and
+// haptics, without the renderer and audio, so a whole battle runs far faster than it plays. Touches,
+// the UI and the camera all use the 1080 x 1920 reference screen.
+#pragma once
+
+#include "engine/app_host/host.h"
+
+namespace app {
+
+engine::HostModules AddSimulationHost(engine::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#include "game/autoplay/battle_autoplay.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "game/battle/battle_model.h"
+#include "game/battle/turn_manager.h"
+#include "game/board/autoplay.h"
+#include "game/combat/stage_wave_generator.h"
+#include "game/perks/perk_manager.h"
+#include "game/stages/stage_data_holder.h"
+
+namespace game {
+
+namespace {
+
+const char* ResultName(BattleModel::ResultState r) {
+    switch (r) {
+        case BattleModel::ResultState::Win:
+            return "Win";
+        case BattleModel::ResultState::Lose:
+            return "Lose";
+        case BattleModel::ResultState::Playing:
+            break;
+    }
+    return "Playing";
+}
+
+// Experience gained in all: the cost of every level reached plus what counts toward the next.
+int TotalExp(BattleModel& m) {
+    ExpModel& exp = m.ExpModel();
+    const std::vector<int>& table = m.GameConstants.ExpForLevel;
+    int total = exp.Exp();
+    for (int i = 0; i < exp.Level() && i < int(table.size()); ++i) total += table[size_t(i)];
+    return total;
+}
+
+engine::ui::Button* FeverButton() {
+    BattleModel* m = BattleModel::Instance();
+    if (!m) return nullptr;
+    for (engine::Object* o = &m->GetObject(); o; o = o->Parent())
+        if (auto* refs = o->GetComponent<BattleSceneRefs>()) return refs->FeverButton.Get();
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Weak<BattleAutoplay> StartBattleAutoplay(engine::Engine& engine, int frames,
+                                                 const ProjectileCounts* projectiles) {
+    engine::Object& o = StartAutoplay(engine, frames)->GetObject();
+    return engine::WeakOf(
+        &o.AddComponentWith<BattleAutoplay>([&](BattleAutoplay& a) { a.Projectiles = projectiles; }));
+}
+
+void BattleAutoplay::Awake() {
+    board = engine::WeakOf(GetComponent<Autoplay>());
+}
+
+void BattleAutoplay::Follow(BattleModel* m) {
+    Unfollow();
+    model = engine::WeakOf(m);
+    if (!m) return;
+    damageDealt = 0;
+    strikeNext = false;
+    // A strike on the player raises the same damage event as a hit on a monster, right after the
+    // model hears of the strike; the flag tells the two apart.
+    engine::Weak<BattleAutoplay> self = engine::WeakOf(this);
+    auto before = m->Links.PlayerAttacked;
+    m->Links.PlayerAttacked = [self, before] {
+        if (BattleAutoplay* a = self.Get()) a->strikeNext = true;
+        if (before) before();
+    };
+    damageToken = m->OnDamage.Subscribe([this](int damage, engine::Vec2) {
+        if (strikeNext) {
+            strikeNext = false;
+            return;
+        }
+        damageDealt += damage;
+    });
+}
+
+void BattleAutoplay::Unfollow() {
+    if (BattleModel* m = model.Get()) m->OnDamage.Unsubscribe(damageToken);
+    model.Reset();
+    damageToken = 0;
+}
+
+void BattleAutoplay::OnDestroy() {
+    Unfollow();
+}
+
+bool BattleAutoplay::FeverWanted() const {
+    const BattleModel* m = model.Get();
+    const TurnManager* turns = TurnManager::Instance();
+    if (!m || !turns || m->Result() != BattleModel::ResultState::Playing) return false;
+    if (BattleModel::BlockCounter() > 0) return false;
+    // At the start of a player phase, while a touch is left, so the fever does not race the end of
+    // the phase.
+    if (turns->CurrentTurn() != Turn::Player || turns->TurnCount <= 0) return false;
+    if (m->FeverGaugeMax <= 0 || m->FeverGaugeCur < m->FeverGaugeMax) return false;
+    const engine::ui::Button* button = FeverButton();
+    return button && button->GetObject().ActiveInHierarchy() && button->Interactable();
+}
+
+void BattleAutoplay::Press(engine::Rect target) {
+    engine::Input* input = GetEngine().GetModule<engine::Input>();
+    if (!input) return;
+    const engine::Vec2 centre{target.x + target.w * 0.5f, target.y + target.h * 0.5f};
+    engine::ScriptPointer pointer;
+    pointer.Press(0, centre).Release(1, centre);
+    input->Play(pointer.Script());
+    releaseFrame = frames + 2;
+}
+
+void BattleAutoplay::Update() {
+    ++frames;
+    BattleModel* m = BattleModel::Instance();
+    if (!model.Is(m)) Follow(m);
+    Autoplay* boardPlayer = board.Get();
+    const engine::Input* input = GetEngine().GetModule<engine::Input>();
+    if (!input) return;
+
+    if (releaseFrame >= 0) {
+        if (frames <= releaseFrame || input->ScriptPlaying()) return;
+        releaseFrame = -1;
+    }
+    if (!FeverWanted()) {
+        waited = 0.0f;
+        if (boardPlayer && !boardPlayer->Enabled()) boardPlayer->SetEnabled(true);
+        return;
+    }
+    // The board's gesture under way is finished first; then the board's player waits for the press.
+    if (boardPlayer && boardPlayer->Enabled()) {
+        if (boardPlayer->Pressing()) return;
+        boardPlayer->SetEnabled(false);
+    }
+    waited += GetEngine().GetTime().unscaledDeltaTime;
+    if (waited < FeverPauseSeconds) return;
+    const engine::ui::Button* button = FeverButton();
+    const auto* rect = button ? button->GetObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) return;
+    Press(rect->ScreenRect());
+    ++feverPresses;
+    waited = 0.0f;
+}
+
+BattleSummary BattleAutoplay::Summary() const {
+    BattleSummary s;
+    if (const Autoplay* boardPlayer = board.Get()) s.Board = boardPlayer->Summary();
+    // The board's player is held back now and then; this one sees every frame.
+    s.Board.frames = frames;
+    if (Projectiles) s.projectiles = *Projectiles;
+    s.damageDealt = damageDealt;
+    if (const StageData* stage = StageDataHolder::StageData) s.totalMonsters = stage->TotalMonsterCount();
+    if (const StageWaveGenerator* waves = StageWaveGenerator::Instance())
+        s.wavesStarted = std::min(waves->WaveIdx() + 1, int(waves->Waves().size()));
+    if (BattleModel* m = model.Get()) {
+        s.result = ResultName(m->Result());
+        s.hp = m->playerCurHp();
+        s.maxHp = m->playerMaxHp;
+        s.kills = m->KillCount;
+        s.exp = TotalExp(*m);
+        s.level = m->ExpModel().Level();
+        s.fevers = m->feverCount;
+    }
+    if (const PerkManager* perks = PerkManager::Instance())
+        for (const PerkData* p : perks->Gained()) s.perks.push_back(p->Id);
+    return s;
+}
+
+}  // namespace game

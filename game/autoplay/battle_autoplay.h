@@ -1,0 +1,68 @@
+// The built-in player of whole battles. The board's own player makes the touches (the cell whose
+// chain or bomb blast is largest) and answers the perk choice (a colour's unlock first, then its
+// line); this one works beside it on the same object, presses the fever button when the gauge is
+// full in the player's phase, and keeps the battle's side of the summary. Both play only through
+// scripted pointer input, one gesture at a time: while this one has the button to press, the
+// board's player is held back.
+//
+//   engine::Weak<game::BattleAutoplay> bot = game::StartBattleAutoplay(engine, frames, &projectileCounts);
+//   ... frames ...
+//   game::WriteBattleSummary(bot->Summary(), path);
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "game/autoplay/battle_summary.h"
+#include "game/battle/event.h"
+#include "game/scenes/battle_scene.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class Autoplay;
+class BattleModel;
+
+class BattleAutoplay : public engine::Component {
+  public:
+    // Real seconds to wait before pressing the button, so a person watching can follow.
+    float FeverPauseSeconds = 0.3f;
+    // Projectiles made by the engine's templates; may be null (the summary then lists none).
+    const ProjectileCounts* Projectiles = nullptr;
+
+    BattleSummary Summary() const;
+    // Presses made on the fever button.
+    int FeverPresses() const { return feverPresses; }
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void Follow(BattleModel* model);
+    void Unfollow();
+    bool FeverWanted() const;
+    void Press(engine::Rect target);
+
+    engine::Weak<Autoplay> board;
+    engine::Weak<BattleModel> model;
+    Event<int, engine::Vec2>::Token damageToken = 0;
+    bool strikeNext = false;  // the next damage event is a monster's strike on the player
+    int64_t damageDealt = 0;
+
+    int frames = 0;
+    int releaseFrame = -1;  // while pressing: the frame after which the gesture is over
+    float waited = 0.0f;
+    int feverPresses = 0;
+};
+
+// Adds the built-in player (the board's and this one) on an object kept across scene loads. frames:
+// the length of the run, if known (0: open-ended), so that it ends quiet (Autoplay::FrameLimit).
+engine::Weak<BattleAutoplay> StartBattleAutoplay(engine::Engine& engine, int frames,
+                                                 const ProjectileCounts* projectiles);
+
+}  // namespace game

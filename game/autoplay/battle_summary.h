@@ -1,0 +1,36 @@
+// What a run of the built-in player did in a whole battle: the board's totals first, then the
+// battle's. Written as one JSON object with its members always in this order and no spacing, so the
+// same seed gives the same text byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/board/autoplay_summary.h"
+
+namespace game {
+
+struct BattleSummary {
+    AutoplaySummary Board;
+    std::string result = "Playing";  // "Win", "Lose" or "Playing"
+    int hp = 0;
+    int maxHp = 0;
+    int kills = 0;
+    int totalMonsters = 0;  // monsters the stage's waves hold
+    int wavesStarted = 0;
+    std::map<std::string, int> projectiles;  // created, by template id (ordered by id)
+    int64_t damageDealt = 0;                 // damage the monsters took, as their hits reported it
+    int exp = 0;                             // experience gained in all, spent levels included
+    std::vector<std::string> perks;          // perk ids gained, in order
+    int fevers = 0;
+    int level = 0;
+};
+
+// The summary as one line of JSON with a final newline.
+std::string BattleSummaryJson(const BattleSummary& summary);
+// Writes the summary to path. Returns false and fills error when the file cannot be written.
+bool WriteBattleSummary(const BattleSummary& summary, const std::string& path, std::string* error = nullptr);
+
+}  // namespace game

@@ -1,0 +1,144 @@
+#include "game/scenes/battle_scene.h"
+
+#include <array>
+#include <iterator>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "game/battle/battle_model.h"
+#include "game/board/cell_manager.h"
+#include "game/board/fx_trail.h"
+#include "game/combat/bullet_base.h"
+#include "game/combat/monster_templates.h"
+#include "game/data/game_data_loader.h"
+#include "game/data/monster_data_loader.h"
+#include "game/ui/attack_count_sum_ui.h"
+#include "game/ui/battle_hud_builder.h"
+#include "game/ui/ui_hold_interaction.h"
+#include "lib/engine/orthographic_camera_scaler.h"
+
+namespace game {
+
+namespace {
+
+constexpr CellColor kAttackColours[] = {CellColor::Blue, CellColor::Purple, CellColor::Yellow,
+                                        CellColor::Green};
+
+engine::Camera& AddCamera(engine::Engine& e, engine::Object& root, float halfHeight) {
+    engine::Object& o = e.CreateObject("Main Camera", &root);
+    auto& camera = o.AddComponentWith<engine::Camera>([&](engine::Camera& c) {
+        c.OrthographicSize = halfHeight;
+        c.BackgroundColor = engine::Color::Hex(0x121126);
+    });
+    // Taller phones see more sky and floor; the width of the battle and the board always fits.
+    o.AddComponent<TesselLib::Engine::OrthographicCameraScaler>().Reset();
+    return camera;
+}
+
+// Each colour attack pulses its gauge on the HUD when it fires.
+PlayerAttackSetup AttackSetup(const BattleSceneData& data, const BattleHud& hud) {
+    PlayerAttackSetup s;
+    s.SpawnAnchor = data.Monsters.Area.PlayerAttackAnchor;
+    s.BasicPrefab = data.Bullets.ProjectileFor(CellColor::Normal);
+    for (size_t i = 0; i < std::size(kAttackColours); ++i) {
+        std::string bullet = data.Bullets.ProjectileFor(kAttackColours[i]);
+        if (!bullet.empty())
+            s.Colours.push_back({kAttackColours[i], std::move(bullet), hud.energyWidgets[i]});
+    }
+    return s;
+}
+
+// The "+n" of a chain waits until the board is still and every trail has landed.
+void LinkBoardToHud(const BoardScene& board, const BattleHud& hud) {
+    AttackCountSumUI* sum = hud.attackSum.Get();
+    if (!sum) return;
+    engine::Weak<CellManager> manager = board.manager;
+    sum->CurState = [manager] {
+        const CellManager* m = manager.Get();
+        return m ? BoardChainState(int(m->CurState())) : BoardChainState::Idle;
+    };
+    sum->TrailRemainCount = [] { return FxTrail::TrailRemainCount(); };
+}
+
+// The bubble each colour gauge shows while it is held: it tells what the colour's perks do, or what
+// the colour still waits for, in place of its fixed caption.
+std::array<engine::Object*, 4> TooltipBubbles(const BattleHud& hud) {
+    std::array<engine::Object*, 4> bubbles{};
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        engine::Object* gauge = hud.energyWidgets[i].Get();
+        const UIHoldInteraction* hold = gauge ? gauge->GetComponent<UIHoldInteraction>() : nullptr;
+        engine::Object* bubble = hold ? hold->target.Get() : nullptr;
+        if (!bubble) continue;
+        for (engine::Object* child : bubble->Children())
+            if (child->GetComponent<engine::ui::Label>()) child->SetActive(false);
+        bubbles[i] = bubble;
+    }
+    return bubbles;
+}
+
+}  // namespace
+
+BattleSceneData LoadBattleSceneData(const std::string& dir) {
+    BattleSceneData d;
+    d.Game = LoadGameData(dir);
+    d.Monsters = LoadMonsterData(dir);
+    CheckMonsterData(d.Monsters, d.Game, dir);
+    d.Bullets = LoadBulletTemplates(dir);
+    try {
+        d.Board = LoadBoardData(dir + "/board/board.json");
+    } catch (const std::runtime_error& e) {
+        throw DataError(e.what());
+    }
+    return d;
+}
+
+BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
+    BattleScene s;
+    engine::Object& root = e.CreateObject("Battle");
+    s.root = root.Handle();
+    s.camera = engine::WeakOf(&AddCamera(e, root, data.Board.Layout.CameraHalfHeight));
+    s.core = AddBattleCore(e, root, data.Game);
+    s.combat = AddCombatArea(e, root, data.Monsters.Area);
+    if (BattleModel* model = s.core.model.Get()) LinkCombat(*model, s.combat);
+    s.board = BuildBoard(e, root, data.Board, CellPrefabsOf(data.Game));
+    LinkBoardToBattle(s.board, s.core);
+
+    engine::ui::Canvas& hudCanvas = engine::ui::CreateCanvas(e, "HudCanvas", kHudCanvasOrder);
+    s.hud = BuildBattleHud(e, hudCanvas.GetObject(), s.core, data.Game);
+    LinkBoardToHud(s.board, s.hud);
+    s.attacks = AddPlayerAttacks(e, root, AttackSetup(data, s.hud));
+
+    // The choice panel covers the whole screen and takes every touch while it is open.
+    engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
+    s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
+    BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud));
+
+    root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) { r.FeverButton = s.hud.feverButton; });
+    return s;
+}
+
+void RegisterBattleTemplates(engine::Engine& e, const BattleSceneData& data, ProjectileCounts* counts) {
+    RegisterMonsterTemplates(e, data.Monsters);
+    BulletVisualBuilder visuals = AddBulletVisual;
+    if (counts) {
+        // Every projectile copy passes through its template's visual step once, named after its
+        // template ("<id>(Clone)"); explosions and effects carry no BulletBase.
+        visuals = [counts](engine::Object& root, engine::Object& visual, const BulletVisual& look) {
+            AddBulletVisual(root, visual, look);
+            if (!root.GetComponent<BulletBase>()) return;
+            std::string id = root.Name();
+            if (const auto cut = id.rfind("(Clone)"); cut != std::string::npos) id.erase(cut);
+            ++(*counts)[id];
+        };
+    }
+    RegisterBulletTemplates(e, data.Bullets, visuals);
+}
+
+void RegisterBattleScene(engine::Engine& e, const BattleSceneData& data, ProjectileCounts* counts) {
+    RegisterBattleTemplates(e, data, counts);
+    e.RegisterScene(BattleModel::kBattleScene, [&data](engine::Engine& en) { BuildBattleScene(en, data); });
+}
+
+}  // namespace game

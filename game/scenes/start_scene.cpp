@@ -1,0 +1,50 @@
+#include "game/scenes/start_scene.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/analytics/analytics_manager.h"
+#include "game/battle/battle_model.h"
+#include "game/battle/battle_scene_core.h"
+#include "game/battle/stage_info.h"
+#include "game/data/game_data.h"
+#include "game/stages/storage.h"
+
+namespace game {
+
+void LoadGameScene::Start() {
+    engine::Engine& e = GetEngine();
+    if (e.HasScene(BattleModel::kLobbyScene)) {
+        e.LoadScene(BattleModel::kLobbyScene);
+        return;
+    }
+    // There is no lobby to choose from yet: a plain start plays the first stage, as the lobby does on
+    // a first run.
+    if (!Data) {
+        engine::log::Error("start", "no game data to choose the first stage from");
+        return;
+    }
+    if (std::string error = StartStage(0, *Data); !error.empty()) {
+        engine::log::ErrorF("start", "cannot start the first stage: {}", error);
+        return;
+    }
+    e.LoadScene(BattleModel::kBattleScene);
+}
+
+std::string StartStage(int idx, const GameData& data) {
+    if (std::string error = SelectStage(idx, data); !error.empty()) return error;
+    if (idx < 0) return {};
+    const std::vector<StageInfo> list = CreateStageInfoList(data.StageTable, Storage::GetStageProgression());
+    const StageInfo& info = list[size_t(idx)];
+    AnalyticsManager::StageStart(idx, info.isCleared, info.ClearInfo.HpPercent);
+    return {};
+}
+
+void RegisterStartScene(engine::Engine& engine, const GameData& data) {
+    engine.RegisterScene(kStartSceneName, [&data](engine::Engine& e) {
+        e.CreateObject("LoadGameScene").AddComponentWith<LoadGameScene>([&](LoadGameScene& l) {
+            l.Data = &data;
+        });
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,180 @@
+// The built-in player on the real battle scene and data: headless, fixed frames, seeded.
+#include "game/autoplay/battle_autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/ui/event_system.h"
+#include "game/battle/battle_model.h"
+#include "game/battle/turn_manager.h"
+#include "game/board/autoplay.h"
+#include "game/board/board_scene.h"
+#include "game/combat/monster.h"
+#include "game/combat/monster_container.h"
+#include "game/data/game_data_loader.h"
+#include "game/scenes/battle_scene.h"
+#include "game/scenes/start_scene.h"
+#include "game/support/battle_test_support.h"
+
+namespace {
+
+using game::BattleModel;
+using game::Turn;
+using test_support::kDt;
+
+const game::BattleSceneData& Data() {
+    static const game::BattleSceneData data = game::LoadBattleSceneData(game::DefaultDataDirectory());
+    return data;
+}
+
+// One run of the game as the command line makes it, with the built-in player.
+class GameRun {
+  public:
+    explicit GameRun(int stageIdx, uint32_t seed, int frames = 0) {
+        engine::random::InitState(seed);
+        game::StageDataHolder::ResetSelection();
+        game::Storage::Use(store.get());
+        game::AnalyticsManager::SetReporter(analytics);
+        game::AddBoardModules(e);
+        e.AddModule<engine::ui::EventSystem>(e);
+        game::RegisterBattleScene(e, Data(), &projectiles);
+        bot = game::StartBattleAutoplay(e, frames, &projectiles);
+        if (!game::StartStage(stageIdx, Data().Game).empty()) throw std::runtime_error("no such stage");
+        e.LoadScene(BattleModel::kBattleScene);
+    }
+    ~GameRun() {
+        if (auto* m = BattleModel::Instance())
+            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
+        e.RegisterScene("Empty", [](engine::Engine&) {});
+        e.LoadScene("Empty");
+        game::Storage::Use(nullptr);
+        game::AnalyticsManager::SetReporter(nullptr);
+        game::StageDataHolder::ResetSelection();
+        e.GetTime().timeScale = 1.0f;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) e.Frame(kDt);
+    }
+    int Until(const std::function<bool()>& pred, int maxFrames) {
+        for (int i = 1; i <= maxFrames; ++i) {
+            e.Frame(kDt);
+            if (pred()) return i;
+        }
+        return -1;
+    }
+    static BattleModel& Model() { return *BattleModel::Instance(); }
+    static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
+    game::Autoplay& Board() { return *bot->GetObject().GetComponent<game::Autoplay>(); }
+
+    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
+    std::shared_ptr<test_support::RecordingReporter> analytics =
+        std::make_shared<test_support::RecordingReporter>();
+    game::ProjectileCounts projectiles;
+    engine::Engine e;
+    engine::Weak<game::BattleAutoplay> bot;
+};
+
+// The first frames of stage 1: waves, chains, bombs, attack phases and the first kills.
+std::string PlayStageOneFor(int frames, uint32_t seed) {
+    GameRun r(0, seed);
+    r.Frames(frames);
+    return game::BattleSummaryJson(r.bot->Summary());
+}
+
+TEST(BattleAutoplay, TheSameSeedPlaysTheSameBattle) {
+    const std::string first = PlayStageOneFor(900, 1);
+    EXPECT_EQ(first, PlayStageOneFor(900, 1));
+    EXPECT_NE(first, PlayStageOneFor(900, 2));
+}
+
+TEST(BattleAutoplay, WinsStageOneAndStoresTheClear) {
+    GameRun r(0, 1);
+    const int frames =
+        r.Until([] { return GameRun::Model().Result() != BattleModel::ResultState::Playing; }, 60 * 150);
+    ASSERT_GT(frames, 0) << "no result after 150 s";
+    r.Frames(120);  // the last trails land, the last choice is made
+    const std::string summary = game::BattleSummaryJson(r.bot->Summary());
+    const engine::Json s = engine::Json::parse(summary);
+    EXPECT_EQ(s["result"], "Win") << summary;
+    EXPECT_EQ(s["stage"], 1);
+    EXPECT_EQ(s["seed"], 1);
+    EXPECT_EQ(s["kills"], s["totalMonsters"]);
+    EXPECT_EQ(s["wavesStarted"], int(Data().Game.StageTable.Stages[0].Waves.size()));
+    EXPECT_EQ(s["countDelivered"], s["countSent"]);
+    EXPECT_EQ(s["trailsInFlight"], 0);
+    EXPECT_GT(s["touches"].get<int>(), 0);
+    EXPECT_GT(s["damageDealt"].get<int>(), 0);
+    EXPECT_EQ(s["exp"], Data().Game.StageTable.Stages[0].TotalExp());
+    // Every unit of count the trails delivered became one basic shot.
+    EXPECT_EQ(s["projectiles"]["BulletNormal"], s["countDelivered"]);
+    // Stage 1 pays for levels: each choice was answered by pointer, a colour's unlock first.
+    ASSERT_GE(s["perks"].size(), 1u);
+    EXPECT_NE(s["perks"][0].get<std::string>().find("unlock"), std::string::npos) << summary;
+    EXPECT_EQ(int(s["perks"].size()), s["level"].get<int>());
+
+    const auto& stored = game::Storage::GetStageProgression().Stages;
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].HpPercent, s["hp"].get<int>() * 100 / s["maxHp"].get<int>());
+    EXPECT_EQ(r.analytics->Count("STAGE_CLEAR"), 1);
+}
+
+TEST(BattleAutoplay, TheSummaryListsItsMembersInTheirFixedOrder) {
+    game::BattleSummary s;
+    s.projectiles = {{"b", 2}, {"a", 1}};
+    s.perks = {"x", "y"};
+    s.damageDealt = 5;
+    const engine::Json j = engine::Json::parse(game::BattleSummaryJson(s));
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    const std::vector<std::string> expected{
+        "stage",       "seed",          "frames",    "touches",        "chains",         "cellsDestroyed",
+        "bombsMade",   "bombsExploded", "countSent", "countDelivered", "trailsInFlight", "result",
+        "hp",          "maxHp",         "kills",     "totalMonsters",  "wavesStarted",   "projectiles",
+        "damageDealt", "exp",           "perks",     "fevers",         "level"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(j["projectiles"].dump(), R"({"a":1,"b":2})");
+    EXPECT_EQ(j["perks"].dump(), R"(["x","y"])");
+    EXPECT_EQ(game::BattleSummaryJson(s).back(), '\n');
+}
+
+TEST(BattleAutoplay, PressesTheFeverButtonWhenTheGaugeIsFullAndHoldsTheBoardBackMeanwhile) {
+    // The first stage with a fever gauge.
+    int stage = 0;
+    while (Data().Game.StageTable.Stages[size_t(stage)].NoFeverGauge) ++stage;
+    GameRun r(stage, 5);
+    ASSERT_GT(r.Until([] { return GameRun::Phase() == Turn::Player; }, 60 * 10), 0);
+    r.Model().FeverGaugeCur = r.Model().FeverGaugeMax;
+    const int touches = r.Board().Touches();
+    ASSERT_GT(r.Until([] { return GameRun::Phase() == Turn::Fever; }, 60 * 10), 0);
+    EXPECT_EQ(r.bot->FeverPresses(), 1);
+    EXPECT_EQ(r.Model().feverCount, 1);
+    EXPECT_EQ(r.Board().Touches(), touches);
+    // In the fever the board's player goes on touching.
+    EXPECT_TRUE(r.Board().Enabled());
+    ASSERT_GT(r.Until([&] { return r.Board().Touches() > touches; }, 60 * 5), 0);
+    EXPECT_EQ(r.bot->Summary().fevers, 1);
+}
+
+TEST(BattleAutoplay, DamageDealtCountsHitsOnMonstersAndNotStrikesOnThePlayer) {
+    GameRun r(0, 9);
+    r.Frames(2);
+    game::MonsterContainer* pool = r.e.FindObject("Monsters")->GetComponent<game::MonsterContainer>();
+    game::Monster* m =
+        pool->Spawn(Data().Game.StageTable.Stages[0].Waves[0].Monsters[0].MonsterPrefab, 100.0f);
+    const int hp = r.Model().playerCurHp();
+    m->DoAttack();
+    m->Hit(7);
+    m->DoAttack();
+    m->Hit(5);
+    EXPECT_LT(r.Model().playerCurHp(), hp);
+    EXPECT_EQ(r.bot->Summary().damageDealt, 12);
+}
+
+}  // namespace
