@@ -127,22 +127,24 @@ RunResult RunHeadlessHost(Engine& engine, HostModules& host, RunPlan plan) {
     if (plan.Script) host.Input->Play(std::move(*plan.Script));
     RunResult result;
     // Only the frame of the screenshot is drawn: software drawing would cost far more than the game.
-    const bool drawing = host.Renderer->Drawing();
-    host.Renderer->SetDrawing(false);
-    if (plan.ScreenshotPath.empty()) {
+    // A host may have no renderer at all (a simulation that nobody looks at).
+    engine::Renderer* renderer = host.Renderer;
+    const bool drawing = renderer && renderer->Drawing();
+    if (renderer) renderer->SetDrawing(false);
+    if (plan.ScreenshotPath.empty() || !renderer) {
         result.FramesRun = RunHeadless(engine, plan.Frames);
     } else {
         result.FramesRun = RunHeadless(engine, plan.Frames - 1);
-        host.Renderer->SetDrawing(true);
+        renderer->SetDrawing(true);
         if (result.FramesRun == plan.Frames - 1) {
             result.FramesRun += RunHeadless(engine, 1);
         } else {
-            host.Renderer->Render(engine);  // the run ended early: draw where it stands
+            renderer->Render(engine);  // the run ended early: draw where it stands
         }
     }
-    host.Renderer->SetDrawing(drawing);
-    if (!plan.ScreenshotPath.empty()) {
-        result.ScreenshotWritten = host.Renderer->SavePng(plan.ScreenshotPath);
+    if (renderer) renderer->SetDrawing(drawing);
+    if (!plan.ScreenshotPath.empty() && renderer) {
+        result.ScreenshotWritten = renderer->SavePng(plan.ScreenshotPath);
         if (result.ScreenshotWritten)
             log::InfoF("app", "wrote frame {} to {}", result.FramesRun, plan.ScreenshotPath);
     }
