@@ -397,19 +397,6 @@ json ClipToJson(const AnimClip& clip) {
 
 namespace {
 
-const char* TypeToJson(AnimParamType type) {
-    switch (type) {
-        case AnimParamType::Trigger:
-            return "trigger";
-        case AnimParamType::Bool:
-            return "bool";
-        case AnimParamType::Float:
-            return "float";
-        case AnimParamType::Int:
-            return "int";
-    }
-    return "?";
-}
 
 json ConditionToJson(const AnimCondition& c, AnimParamType type) {
     json out = {{"param", c.Parameter}};
@@ -441,7 +428,7 @@ json ControllerToJson(const AnimatorController& controller) {
         throw AnimDataError(problem);
     json params = json::array();
     for (const AnimParam& p : controller.Parameters) {
-        json param = {{"name", p.Name}, {"type", TypeToJson(p.Type)}};
+        json param = {{"name", p.Name}, {"type", ParamTypeName(p.Type)}};
         if (p.Type == AnimParamType::Bool) param["default"] = p.DefaultBool;
         if (p.Type == AnimParamType::Float) param["default"] = p.DefaultFloat;
         if (p.Type == AnimParamType::Int) param["default"] = p.DefaultInt;

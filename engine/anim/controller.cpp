@@ -8,6 +8,20 @@
 
 namespace engine {
 
+const char* ParamTypeName(AnimParamType type) {
+    switch (type) {
+        case AnimParamType::Trigger:
+            return "trigger";
+        case AnimParamType::Bool:
+            return "bool";
+        case AnimParamType::Float:
+            return "float";
+        case AnimParamType::Int:
+            return "int";
+    }
+    return "?";
+}
+
 AnimTransition& AnimTransition::When(std::string parameter, ConditionMode mode, float threshold) {
     Conditions.push_back({std::move(parameter), mode, threshold});
     return *this;

@@ -14,6 +14,8 @@ namespace engine {
 inline constexpr const char* kAnyState = "Any State";
 
 enum class AnimParamType { Trigger, Bool, Float, Int };
+// "trigger", "bool", "float" or "int": the name in data files and messages.
+const char* ParamTypeName(AnimParamType type);
 
 struct AnimParam {
     std::string Name;

@@ -12,19 +12,6 @@ namespace {
 
 const std::string kNoState;
 
-const char* TypeName(AnimParamType type) {
-    switch (type) {
-        case AnimParamType::Trigger:
-            return "trigger";
-        case AnimParamType::Bool:
-            return "bool";
-        case AnimParamType::Float:
-            return "float";
-        case AnimParamType::Int:
-            return "int";
-    }
-    return "?";
-}
 
 // How many of the points ExitTime + k (k = 0, 1, ...) lie at or before / strictly before normalised time n.
 double PointsUpTo(double exitTime, double n) {
@@ -109,7 +96,7 @@ const AnimatorStateMachine::ParamValue* AnimatorStateMachine::Param(const std::s
     AnimParamType actual = controller_->Parameters[i].Type;
     bool fits = actual == type || (orTrigger && actual == AnimParamType::Trigger);
     if (!fits) {
-        Report(name, fmt::format("{}: parameter \"{}\" is a {}", what, name, TypeName(actual)));
+        Report(name, fmt::format("{}: parameter \"{}\" is a {}", what, name, ParamTypeName(actual)));
         return nullptr;
     }
     return &params_[i];

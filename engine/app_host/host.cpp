@@ -126,9 +126,25 @@ HostModules AddWindowHost(Engine& engine, Window& window, const HostSettings& se
 RunResult RunHeadlessHost(Engine& engine, HostModules& host, RunPlan plan) {
     if (plan.Script) host.Input->Play(std::move(*plan.Script));
     RunResult result;
-    result.FramesRun = RunHeadless(engine, plan.Frames);
-    if (!plan.ScreenshotPath.empty()) {
-        result.ScreenshotWritten = host.Renderer->SavePng(plan.ScreenshotPath);
+    // Only the frame of the screenshot is drawn: software drawing would cost far more than the game.
+    // A host may have no renderer at all (a simulation that nobody looks at).
+    engine::Renderer* renderer = host.Renderer;
+    const bool drawing = renderer && renderer->Drawing();
+    if (renderer) renderer->SetDrawing(false);
+    if (plan.ScreenshotPath.empty() || !renderer) {
+        result.FramesRun = RunHeadless(engine, plan.Frames);
+    } else {
+        result.FramesRun = RunHeadless(engine, plan.Frames - 1);
+        renderer->SetDrawing(true);
+        if (result.FramesRun == plan.Frames - 1) {
+            result.FramesRun += RunHeadless(engine, 1);
+        } else {
+            renderer->Render(engine);  // the run ended early: draw where it stands
+        }
+    }
+    if (renderer) renderer->SetDrawing(drawing);
+    if (!plan.ScreenshotPath.empty() && renderer) {
+        result.ScreenshotWritten = renderer->SavePng(plan.ScreenshotPath);
         if (result.ScreenshotWritten)
             log::InfoF("app", "wrote frame {} to {}", result.FramesRun, plan.ScreenshotPath);
     }

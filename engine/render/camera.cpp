@@ -1,5 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 
@@ -7,22 +10,30 @@ namespace engine {
 
 namespace {
 
-void FindCamera(const Object& o, Camera*& best) {
-    if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
-    for (auto& c : o.Components()) {
-        auto* cam = dynamic_cast<Camera*>(c.get());
-        if (cam && cam->IsActiveAndEnabled() && !cam->IsDestroying() &&
-            (!best || cam->Serial() < best->Serial()))
-            best = cam;
-    }
-    for (const Object* child : o.Children()) FindCamera(*child, best);
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
 }
 
 }  // namespace
 
+void Camera::OnEnable() {
+    EnabledCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& cameras = EnabledCameras();
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 Camera* Camera::Main(const Engine& engine) {
     Camera* best = nullptr;
-    for (const Object* root : engine.RootObjects()) FindCamera(*root, best);
+    for (Camera* cam : EnabledCameras()) {
+        if (&cam->GetEngine() != &engine || !cam->IsActiveAndEnabled() || cam->IsDestroying() ||
+            cam->GetObject().IsDestroying())
+            continue;
+        if (!best || cam->Serial() < best->Serial()) best = cam;
+    }
     return best;
 }
 

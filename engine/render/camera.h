@@ -29,6 +29,12 @@ class Camera : public Component {
 
     View MakeView() const;
     View MakeView(int pixelWidth, int pixelHeight) const;
+
+  protected:
+    // Enabled cameras keep themselves on a short list, so finding the main one (several times a
+    // frame: touches, scripts, drawing) never walks the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // The size in pixels of what the world is drawn into: the renderer's output when the engine has a

@@ -164,6 +164,7 @@ void Renderer::DrawWorld(Engine& engine) {
 void Renderer::Render(Engine& engine) {
     ++frame_;
     RefreshSize();
+    if (!drawing_) return;
     DrawWorld(engine);
 
     // A pass may add or remove passes: run over a copy.

@@ -94,6 +94,9 @@ class Renderer : public Module {
     const View& WorldView() const { return view_; }
     bool HasWorldView() const { return hasView_; }
     int FrameCount() const { return frame_; }
+    // A headless run that no one looks at skips the drawing; frames still count.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool Drawing() const { return drawing_; }
     // How many drawables the last frame drew.
     int DrawnLastFrame() const { return drawn_; }
 
@@ -146,6 +149,7 @@ class Renderer : public Module {
     View view_;
     bool hasView_ = false;
     int frame_ = 0;
+    bool drawing_ = true;
     int drawn_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/render/strip.h"
 
+#include "engine/render/renderer.h"
+#include "engine/render/view.h"
+
 namespace engine {
 
 namespace {
@@ -43,6 +46,30 @@ void AppendStrip(const std::vector<StripPoint>& input, std::vector<SDL_Vertex>& 
         int v = base + int(i) * 2;
         indices.insert(indices.end(), {v, v + 1, v + 2, v + 1, v + 3, v + 2});
     }
+}
+
+void DrawTaperedStrip(Renderer& renderer, const View& view, const std::vector<Vec2>& world,
+                      const StripTaper& taper) {
+    if (world.size() < 2) return;
+    std::vector<float> along(world.size(), 0.0f);
+    for (size_t i = 1; i < world.size(); ++i)
+        along[i] = along[i - 1] + Vec2::Distance(world[i - 1], world[i]);
+    const float total = along.back();
+    if (total <= 0.0f) return;
+
+    const float ppu = view.PixelsPerUnit();
+    std::vector<StripPoint> strip;
+    strip.reserve(world.size());
+    for (size_t i = 0; i < world.size(); ++i) {
+        float t = along[i] / total;
+        float width = taper.StartWidth + (taper.EndWidth - taper.StartWidth) * t;
+        strip.push_back({view.WorldToScreen(world[i]), width * ppu * 0.5f,
+                         ToSdlColor(Color::Lerp(taper.StartColor, taper.EndColor, t))});
+    }
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    AppendStrip(strip, vertices, indices);
+    renderer.DrawGeometry(nullptr, vertices, indices);
 }
 
 }  // namespace engine

@@ -21,4 +21,19 @@ struct StripPoint {
 void AppendStrip(const std::vector<StripPoint>& points, std::vector<SDL_Vertex>& vertices,
                  std::vector<int>& indices);
 
+class Renderer;
+struct View;
+
+// Width and colour of a ribbon, from its first point to its last, by distance along it.
+struct StripTaper {
+    float StartWidth = 0.1f;  // world units
+    float EndWidth = 0.1f;
+    Color StartColor = Color::White();
+    Color EndColor = Color::White();
+};
+
+// Draws a ribbon through world points; a line of no length draws nothing.
+void DrawTaperedStrip(Renderer& renderer, const View& view, const std::vector<Vec2>& world,
+                      const StripTaper& taper);
+
 }  // namespace engine

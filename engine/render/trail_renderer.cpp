@@ -29,24 +29,7 @@ void TrailRenderer::Draw(Renderer& renderer, const View& view) {
     for (auto it = points_.rbegin(); it != points_.rend(); ++it) line.push_back(it->position);
     if (line.size() < 2) return;
 
-    std::vector<float> along(line.size(), 0.0f);
-    for (size_t i = 1; i < line.size(); ++i) along[i] = along[i - 1] + Vec2::Distance(line[i - 1], line[i]);
-    float total = along.back();
-    if (total <= 0.0f) return;
-
-    float ppu = view.PixelsPerUnit();
-    std::vector<StripPoint> strip;
-    strip.reserve(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        float t = along[i] / total;
-        float width = StartWidth + (EndWidth - StartWidth) * t;
-        strip.push_back({view.WorldToScreen(line[i]), width * ppu * 0.5f,
-                         ToSdlColor(Color::Lerp(StartColor, EndColor, t))});
-    }
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    AppendStrip(strip, vertices, indices);
-    renderer.DrawGeometry(nullptr, vertices, indices);
+    DrawTaperedStrip(renderer, view, line, {StartWidth, EndWidth, StartColor, EndColor});
 }
 
 }  // namespace engine

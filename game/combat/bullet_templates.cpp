@@ -20,6 +20,7 @@
 #include "game/combat/bullet_spawn_obj_when_hit.h"
 #include "game/combat/bullet_vfx.h"
 #include "game/combat/explosion.h"
+#include "game/data/data_reads.h"
 #include "game/data/json_node.h"
 
 namespace game {
@@ -27,6 +28,7 @@ namespace game {
 namespace {
 
 using data::JsonNode;
+using data::ReadTint;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kFileName = "bullets/bullet_templates.json";
@@ -76,18 +78,6 @@ PerkEffectType ReadCustomDamage(const JsonNode& node) {
     auto t = ParsePerkEffectType(node.String(kExpected));
     if (!t || !(*t == PerkEffectType::None || IsCustomDamage(*t))) node.Fail(kExpected);
     return *t;
-}
-
-engine::Color ReadTint(const JsonNode& node) {
-    constexpr const char* kExpected = "a colour as four numbers from 0 to 1 (red, green, blue, alpha)";
-    auto items = node.Items(kExpected);
-    if (items.size() != 4) node.Fail(kExpected);
-    float v[4];
-    for (size_t i = 0; i < 4; ++i) {
-        v[i] = items[i].Number(kExpected);
-        if (v[i] < 0.0f || v[i] > 1.0f) items[i].Fail(kExpected);
-    }
-    return {v[0], v[1], v[2], v[3]};
 }
 
 float Positive(const JsonNode& node, const char* expected) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "game/data/data_reads.h"
 #include "game/data/json_node.h"
 #include "game/perks/perk_effect_type.h"
 #include "game/stages/stage_cell_type.h"
@@ -13,19 +14,11 @@ namespace game {
 namespace {
 
 using data::JsonNode;
+using data::ReadTint;
+using File = data::DataFile;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kSeconds = "a number of seconds >= 0";
-
-// One parsed file; the document stays alive while its nodes are read.
-struct File {
-    Json document;
-    std::string name;
-    File(const std::string& directory, const std::string& fileName) : name(directory + "/" + fileName) {
-        document = JsonNode::ParseFile(name, name);
-    }
-    JsonNode Root() const { return JsonNode(document, name); }
-};
 
 std::string ColorChoices(bool withNormal) {
     std::string s;
@@ -39,19 +32,6 @@ CellColor ReadColor(const JsonNode& node, bool allowNormal = true) {
     auto c = ParseCellColor(node.String(expected));
     if (!c || (!allowNormal && *c == CellColor::Normal)) node.Fail(expected);
     return *c;
-}
-
-engine::Color ReadTint(const JsonNode& node) {
-    constexpr const char* kExpected =
-        "a colour as a list of four numbers from 0 to 1 (red, green, blue, alpha)";
-    auto items = node.Items(kExpected);
-    if (items.size() != 4) node.Fail(kExpected);
-    float v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i] = items[size_t(i)].Number(kExpected);
-        if (v[i] < 0.0f || v[i] > 1.0f) items[size_t(i)].Fail(kExpected);
-    }
-    return {v[0], v[1], v[2], v[3]};
 }
 
 // --- game_constants.json

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/data/data_reads.h"
 #include "game/data/game_data.h"
 #include "game/data/json_node.h"
 
@@ -10,41 +11,14 @@ namespace game {
 
 namespace {
 
+using data::DataFile;
 using data::JsonNode;
+using data::ReadTint;
+using data::ReadVec2;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kTemplatesFile = "monsters/monsters.json";
 constexpr const char* kAreaFile = "monsters/battle_area.json";
-
-struct MonsterFile {
-    Json document;
-    std::string name;
-    MonsterFile(const std::string& directory, const std::string& fileName) : name(directory + "/" + fileName) {
-        document = JsonNode::ParseFile(name, name);
-    }
-    JsonNode Root() const { return JsonNode(document, name); }
-};
-
-engine::Vec2 ReadVec2(const JsonNode& node, bool positive = false) {
-    const char* expected = positive ? "two numbers above 0, [x, y]" : "two numbers, [x, y]";
-    auto items = node.Items(expected);
-    if (items.size() != 2) node.Fail(expected);
-    engine::Vec2 v{items[0].Number(expected), items[1].Number(expected)};
-    if (positive && (v.x <= 0.0f || v.y <= 0.0f)) node.Fail(expected);
-    return v;
-}
-
-engine::Color ReadMonsterTint(const JsonNode& node) {
-    constexpr const char* kExpected = "a colour as four numbers from 0 to 1 (red, green, blue, alpha)";
-    auto items = node.Items(kExpected);
-    if (items.size() != 4) node.Fail(kExpected);
-    float v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i] = items[size_t(i)].Number(kExpected);
-        if (v[i] < 0.0f || v[i] > 1.0f) items[size_t(i)].Fail(kExpected);
-    }
-    return {v[0], v[1], v[2], v[3]};
-}
 
 float Positive(const JsonNode& parent, std::string_view name, std::string_view what) {
     const std::string expected = std::string(what) + " above 0";
@@ -73,7 +47,7 @@ MonsterEffectData ReadEffect(const JsonNode& node, std::set<std::string>& ids) {
     fx.Id = Id(node, ids);
     fx.Art = OptionalString(node, "Art", "a picture path, or \"\" for soft discs");
     if (auto m = node.OptionalMember("ArtSize")) fx.ArtSize = ReadVec2(*m, true);
-    if (auto m = node.OptionalMember("Color")) fx.Color = ReadMonsterTint(*m);
+    if (auto m = node.OptionalMember("Color")) fx.Color = ReadTint(*m);
     if (auto m = node.OptionalMember("Particles")) fx.Particles = m->IntAtLeast(0, "a particle count >= 0");
     fx.Lifetime = Positive(node, "Lifetime", "seconds");
     fx.FlashArt = OptionalString(node, "FlashArt", "a picture path, or \"\" for none");
@@ -200,7 +174,7 @@ BattleAreaData ReadArea(const JsonNode& root) {
 MonsterData LoadMonsterData(const std::string& directory) {
     MonsterData d;
     {
-        const MonsterFile file(directory, kTemplatesFile);
+        const DataFile file(directory, kTemplatesFile);
         JsonNode root = file.Root();
         root.Object({"Templates", "BossNotices", "Effects"});
         std::set<std::string> ids;  // one namespace: all of them become engine templates
@@ -219,7 +193,7 @@ MonsterData LoadMonsterData(const std::string& directory) {
              root.Member("Templates", "a list of monster templates").Items("a list of monster templates"))
             d.Templates.push_back(ReadTemplate(t, ids, notices, effects));
     }
-    const MonsterFile area(directory, kAreaFile);
+    const DataFile area(directory, kAreaFile);
     d.Area = ReadArea(area.Root());
     return d;
 }
