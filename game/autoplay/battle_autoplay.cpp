@@ -62,7 +62,6 @@ void BattleAutoplay::Follow(BattleModel* m) {
     Unfollow();
     model = engine::WeakOf(m);
     if (!m) return;
-    damageDealt = 0;
     strikeNext = false;
     // A strike on the player raises the same damage event as a hit on a monster, right after the
     // model hears of the strike; the flag tells the two apart.
@@ -119,6 +118,9 @@ void BattleAutoplay::Update() {
     BattleModel* m = BattleModel::Instance();
     if (!model.Is(m)) Follow(m);
     Autoplay* boardPlayer = board.Get();
+    // The board's player counts only the frames it runs; its quiet end of the run stays on the
+    // same frame when it is held back.
+    if (boardPlayer && !boardPlayer->Enabled() && boardPlayer->FrameLimit > 0) --boardPlayer->FrameLimit;
     const engine::Input* input = GetEngine().GetModule<engine::Input>();
     if (!input) return;
 

@@ -1,6 +1,8 @@
-// What a run of the built-in player did in a whole battle: the board's totals first, then the
-// battle's. Written as one JSON object with its members always in this order and no spacing, so the
-// same seed gives the same text byte for byte.
+// What a run of the built-in player did: the board's totals first, then the battle's. The board's
+// totals, the projectiles and the damage count over the whole run (a run may span replays); the
+// result, hit points, kills, waves, experience, perks, fevers and level are those of the battle on
+// at the end. Written as one JSON object with its members always in this order and no spacing, so
+// the same seed gives the same text byte for byte.
 #pragma once
 
 #include <cstdint>
