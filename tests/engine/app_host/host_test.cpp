@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -38,7 +39,9 @@ class HeadlessHost : public ::testing::Test {
     engine::HostModules host;
     std::string shot =
         (std::filesystem::temp_directory_path() /
-         ("host_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
+         // ctest runs each test in its own process, side by side: the process id keeps their files apart.
+         ("host_test_" + std::to_string(::getpid()) + "_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
             .string();
 };
 
