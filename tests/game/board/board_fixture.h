@@ -3,6 +3,8 @@
 // By default the board has no spawners and no gravity, so cells stay where a test puts them.
 #pragma once
 
+#include "support/frame_steps.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,16 +119,10 @@ class Board {
     engine::Input& Input() const { return *e.GetModule<engine::Input>(); }
     engine::Haptics& Haptics() const { return *e.GetModule<engine::Haptics>(); }
 
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) e.Frame(kDt);
-    }
+    void Run(int frames) { testing_support::RunFrames(e, frames); }
     // Runs frames until pred holds after one; returns how many ran, or -1.
     int RunUntil(const std::function<bool()>& pred, int maxFrames = 60 * 30) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            e.Frame(kDt);
-            if (pred()) return i;
-        }
-        return -1;
+        return testing_support::RunFramesUntil(e, pred, maxFrames);
     }
     void ToPlayerPhase() {
         if (RunUntil([this] { return Turn() == game::Turn::Player; }) < 0)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/frame_steps.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,11 +65,7 @@ class BattleSceneTest : public ::testing::Test {
         for (int i = 0; i < frames; ++i) e.Frame(kDt);
     }
     int RunUntil(const std::function<bool()>& pred, int maxFrames) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            e.Frame(kDt);
-            if (pred()) return i;
-        }
-        return -1;
+        return testing_support::RunFramesUntil(e, pred, maxFrames);
     }
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
 

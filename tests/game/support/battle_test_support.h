@@ -2,6 +2,8 @@
 // recording analytics reporter, and the battle core built by the same function the game uses.
 #pragma once
 
+#include "support/frame_steps.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,16 +165,10 @@ class BattleScene {
     game::TurnManager* Turns() const { return core.turns.Get(); }
     game::Turn Turn() const { return Turns()->CurrentTurn(); }
 
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) e.Frame(kDt);
-    }
+    void Run(int frames) { testing_support::RunFrames(e, frames); }
     // Runs frames until pred holds (checked after each frame); returns the frames run, or -1.
     int RunUntil(const std::function<bool()>& pred, int maxFrames = 60 * 60) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            e.Frame(kDt);
-            if (pred()) return i;
-        }
-        return -1;
+        return testing_support::RunFramesUntil(e, pred, maxFrames);
     }
     // Game time of the engine.
     double Now() const { return e.GetTime().time; }
