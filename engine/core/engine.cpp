@@ -197,7 +197,8 @@ void Engine::UnloadScene() {
     for (auto& [type, m] : modules_) m->OnSceneUnloading(*this);
     for (Object* root : std::vector<Object*>(roots_))
         if (!root->persistent_) Destroy(root);
-    delayed_.clear();
+    // Timed destroys of the scene's objects lapse as their objects go; those of objects kept across
+    // the load stay pending, or a kept object with one would never die.
     FlushDestruction();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -73,7 +74,10 @@ float Value() {
 }
 
 float Range(float min, float max) {
-    return min + (max - min) * Value();
+    // Bounds of very different sizes round the span up in floats, which could carry a draw past
+    // the far bound; the clamp only ever touches such a draw.
+    const float r = min + (max - min) * Value();
+    return min <= max ? std::clamp(r, min, max) : std::clamp(r, max, min);
 }
 
 Vec2 InsideUnitCircle() {

@@ -28,6 +28,13 @@ class OrthographicCameraScaler : public engine::Component {
     void Reset();
 
   protected:
+    struct ScreenSize {
+        int width = 0;
+        int height = 0;
+    };
+    // The screen in pixels, as the platform reports it.
+    virtual ScreenSize Screen() const;
+
     void Start() override;
     void Update() override;
 

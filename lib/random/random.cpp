@@ -42,7 +42,9 @@ float EngineRandom::Range(float min, float max) {
     return engine::random::Range(min, max);
 }
 float EngineRandom::Value() {
-    return engine::random::Value();
+    // The engine's unit draw includes 1; the interface does not.
+    const float v = engine::random::Value();
+    return v < 1.0f ? v : 0.99999994f;
 }
 
 }  // namespace TesselLib::Random
