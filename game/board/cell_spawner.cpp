@@ -106,6 +106,10 @@ CellColor CellSpawner::SelectRandomColor() {
         if (r < w) return c;
         r -= w;
     }
+    // The draw reached the very top of the range: the last colour that can come out at all, as a
+    // colour floored to 0 must never spawn.
+    for (auto it = colors.rbegin(); it != colors.rend(); ++it)
+        if (probabilities[*it] > 0.0f) return *it;
     return colors.back();
 }
 

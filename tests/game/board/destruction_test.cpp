@@ -2,7 +2,9 @@
 // reaction, the push, the touch display and the haptic pulses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/text_renderer.h"
@@ -288,19 +290,91 @@ TEST(TouchDisplay, FallsBackToTheTurnManagersLink) {
     EXPECT_EQ(shown, (std::vector<int>{2}));
 }
 
-TEST(ChainDestruction, EveryDestroyedCellSendsATrailFromItsPlace) {
+// What one trail was seen to do, frame by frame.
+struct SeenTrail {
+    engine::Vec2 first{};  // where it was when first seen
+    float firstAge = 0.0f;
+    game::CellColor color = game::CellColor::Normal;
+    int count = 0;
+    bool arrived = false;
+    engine::Vec2 arrivedAt{};
+};
+
+TEST(ChainDestruction, EveryDestroyedCellSendsATrailFromItsPlaceThatDeliversItsEnergy) {
     Board b;
     b.ToPlayerPhase();
     std::vector<Cell*> cells = PlaceGrid(b, 3, CellColor::Heart);
+    b.Run(2);
     std::vector<engine::Vec2> places;
     for (Cell* c : cells) places.push_back(c->Position());
-    const int before = game::FxTrail::TrailRemainCount();
-    b.Tap(cells.front()->Position());
-    EXPECT_EQ(game::FxTrail::TrailRemainCount(), before + 1);  // the root's, in the frame of the release
-    b.RunUntil([&] { return b.State() == State::Idle; });
-    b.RunUntil([&] { return game::FxTrail::TrailRemainCount() == before; });
-    EXPECT_EQ(game::FxTrail::TrailRemainCount(), before);
-    EXPECT_EQ(b.Model()->basicAttackStack, 3);
+    const engine::Object* target = b.board.trailTarget.Get();
+    ASSERT_NE(target, nullptr);
+    const engine::Object* pool = &b.board.trails.Get()->GetObject();
+    const int stackBefore = b.Model()->basicAttackStack;
+    const int inFlightBefore = game::FxTrail::TrailRemainCount();  // counted over the whole run
+
+    std::map<uint64_t, SeenTrail> seen;
+    int mismatchedFrames = 0;  // frames whose stack change is not what arrived in them
+    int lastStack = stackBefore;
+    auto watch = [&] {
+        int delivered = 0;
+        for (engine::Object* o : pool->Children()) {
+            const game::FxTrail* t = o->GetComponent<game::FxTrail>();
+            if (!t || !o->ActiveInHierarchy()) continue;
+            auto [it, isNew] = seen.try_emplace(o->Id());
+            SeenTrail& s = it->second;
+            if (isNew) {
+                s.first = o->Position();
+                s.firstAge = t->Age();
+                s.color = t->Color();
+                s.count = t->Count();
+            }
+            if (t->Arrived() && !s.arrived) {
+                s.arrived = true;
+                s.arrivedAt = o->Position();
+                delivered += s.count;
+            }
+        }
+        const int stack = b.Model()->basicAttackStack;
+        if (stack - lastStack != delivered) ++mismatchedFrames;
+        lastStack = stack;
+    };
+    b.Press(cells.front()->Position());
+    b.Run(3);
+    b.Release();
+    watch();
+    for (int i = 0; i < 60 * 10; ++i) {
+        b.Run(1);
+        watch();
+        if (i > 2 && b.State() == State::Idle && game::FxTrail::TrailRemainCount() == inFlightBefore) break;
+    }
+    ASSERT_EQ(seen.size(), cells.size()) << "one trail per destroyed cell";
+
+    // Each leaves from the place of a cell of its own (within what it flew before it was first seen),
+    // no two from the same place.
+    std::vector<bool> taken(places.size(), false);
+    for (const auto& [id, t] : seen) {
+        size_t nearest = 0;
+        for (size_t i = 1; i < places.size(); ++i)
+            if (engine::Vec2::Distance(t.first, places[i]) < engine::Vec2::Distance(t.first, places[nearest]))
+                nearest = i;
+        const float flown = t.firstAge * 30.0f;  // no trail flies 30 units a second
+        EXPECT_LE(engine::Vec2::Distance(t.first, places[nearest]), flown + 0.05f) << "trail " << id;
+        EXPECT_FALSE(taken[nearest]) << "two trails from the cell at " << places[nearest].x << ", "
+                                     << places[nearest].y;
+        taken[nearest] = true;
+        EXPECT_EQ(t.color, CellColor::Heart);
+        EXPECT_EQ(t.count, 1);
+    }
+
+    // Each arrives at the battle display and hands over its unit there, in the frame it arrives and
+    // in no other.
+    for (const auto& [id, t] : seen) {
+        ASSERT_TRUE(t.arrived) << "trail " << id;
+        EXPECT_LT(engine::Vec2::Distance(t.arrivedAt, target->Position()), 1e-3f) << "trail " << id;
+    }
+    EXPECT_EQ(mismatchedFrames, 0);
+    EXPECT_EQ(b.Model()->basicAttackStack, stackBefore + int(cells.size()));
 }
 
 }  // namespace
