@@ -45,7 +45,7 @@ Monster* BulletAttackChain::FindNewTarget(const BulletBase& b) {
     const Monster* current = b.Target();
     candidates.clear();
     for (Monster* monster : Monster::MonsterContainer)
-        if (monster->ReservedDamage < monster->CurHp && monster != current) candidates.push_back(monster);
+        if (monster->IsOpenTarget() && monster != current) candidates.push_back(monster);
     if (candidates.empty()) return nullptr;
     return candidates[size_t(engine::random::Range(0, int(candidates.size())))];
 }

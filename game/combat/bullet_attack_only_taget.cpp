@@ -23,18 +23,20 @@ void BulletAttackOnlyTaget::OnInit() {
     if (Monster* target = b->Target(); target && ReservedAttack) {
         target->ReserveAttack(damage, &GetObject());
         reserved = true;
+        booked = MonsterHandle(target);
     }
 }
 
-void BulletAttackOnlyTaget::GiveBookingBack(BulletBase& b) {
+void BulletAttackOnlyTaget::GiveBookingBack() {
     if (!reserved) return;
     reserved = false;
-    // A target whose object is gone took its bookings with it.
-    if (Monster* target = b.Target()) target->ReleaseReserve(&GetObject(), damage);
+    // A monster destroyed or released since took its bookings with it.
+    if (Monster* monster = booked.Get()) monster->ReleaseReserve(&GetObject(), damage);
+    booked.Reset();
 }
 
 void BulletAttackOnlyTaget::OnDespawn() {
-    if (BulletBase* b = bullet.Get()) GiveBookingBack(*b);
+    GiveBookingBack();
 }
 
 void BulletAttackOnlyTaget::Update() {
@@ -46,13 +48,14 @@ void BulletAttackOnlyTaget::Update() {
         // The hit lands before the booking is given back, so a killing hit releases the monster
         // through the return of the booking.
         target->Hit(damage);
-        GiveBookingBack(*b);
+        GiveBookingBack();
         if (b->onHit.HasListeners()) b->onHit.Raise();
         EndTarget(*b);
         return;
     }
-    // A target destroyed on the way took the booking with it.
-    reserved = false;
+    // The target died on the way (or was never there): a booking on it is given back now, so the
+    // dead monster is released without waiting for a shot that will never strike it.
+    GiveBookingBack();
     if (penetrateCount == 0) {
         b->Despawn();
         return;
@@ -75,7 +78,7 @@ void BulletAttackOnlyTaget::EndTarget(BulletBase& b) {
         b.SetTarget(nullptr);
         return;
     }
-    originalTarget = engine::WeakOf(b.Target());
+    originalTarget = MonsterHandle(b.Target());
     prevPosition = GetObject().Position();
     b.SetTarget(nullptr);
 }

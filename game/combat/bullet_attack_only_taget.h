@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "game/combat/bullet_component.h"
+#include "game/combat/monster.h"
 
 namespace game {
-
-class Monster;
 
 class BulletAttackOnlyTaget : public BulletComponent {
   public:
@@ -26,13 +25,16 @@ class BulletAttackOnlyTaget : public BulletComponent {
 
   private:
     void EndTarget(BulletBase& b);
-    void GiveBookingBack(BulletBase& b);
+    void GiveBookingBack();
 
     int damage = 0;
     int penetrateCount = 0;
     engine::Vec2 prevPosition{};
-    engine::Weak<Monster> originalTarget;
+    MonsterHandle originalTarget;
     bool reserved = false;
+    // The life of the monster the booking was made on: the booking goes back to that life only,
+    // never to the monster its pool hands out next.
+    MonsterHandle booked;
     std::vector<Monster*> tempList;
 };
 

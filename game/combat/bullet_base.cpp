@@ -18,11 +18,11 @@ void MonsterSet::Add(const Monster& monster) {
 }
 
 Monster* BulletBase::Target() const {
-    return target.Get();
+    return target.Target();
 }
 
 void BulletBase::SetTarget(Monster* monster) {
-    target = engine::WeakOf(monster);
+    target = MonsterHandle(monster);
 }
 
 float BulletBase::TotalDamageMultiplier() const {

@@ -14,12 +14,12 @@
 #include "engine/core/object.h"
 #include "game/battle/cell_color.h"
 #include "game/battle/event.h"
+#include "game/combat/monster.h"
 #include "game/perks/perk_effect_type.h"
 
 namespace game {
 
 class BuffModel;
-class Monster;
 
 // The monsters a projectile has hit in its current pass, by object id (ids are never reused, so a
 // monster that dies meanwhile cannot be mistaken for another). Small: a projectile meets few monsters.
@@ -41,7 +41,7 @@ class BulletBase : public engine::Component {
     static constexpr int OtherOrder = 30;
 
     // The monster this projectile flies to; null for a direction shot, once the attack components are
-    // done with it, or when the monster's object has been destroyed.
+    // done with it, and as soon as it is no target any more (dead, or gone back to its pool).
     Monster* Target() const;
     void SetTarget(Monster* monster);
     // Of unit length, or zero.
@@ -84,7 +84,7 @@ class BulletBase : public engine::Component {
   private:
     void ScaleRenderer();
 
-    engine::Weak<Monster> target;
+    MonsterHandle target;
     engine::Vec2 direction{};
     bool despawned = false;
 };

@@ -13,7 +13,7 @@ void BulletSpawnBulletWhenReflect::OnReflect(engine::Vec2 position) {
     if (!EffectGateOpen(UnlockBy)) return;
     // Ties keep the earlier monster of the list.
     auto open = Monster::MonsterContainer |
-                std::views::filter([](const Monster* m) { return m->ReservedDamage < m->CurHp; });
+                std::views::filter([](const Monster* m) { return m->IsOpenTarget(); });
     Monster* nearest = TesselLib::Extensions::MinBy(open, [position](const Monster* m) {
         return engine::Vec2::Distance(m->GetObject().Position(), position);
     });

@@ -27,24 +27,26 @@ void ColorAttack::Start() {
 std::shared_ptr<ColorAttack::Targets> ColorAttack::GetTargets() {
     std::vector<Monster*> open;
     for (Monster* m : Monster::MonsterContainer)
-        if (m->ReservedDamage < m->CurHp) open.push_back(m);
+        if (m->IsOpenTarget()) open.push_back(m);
     // Lowest first. Monsters within 0.01 of each other may come in either order; plain height
     // order is one of those and, unlike a rounded comparison, a consistent one to sort by.
     std::stable_sort(open.begin(), open.end(), [](const Monster* a, const Monster* b) {
         return a->GetObject().Position().y < b->GetObject().Position().y;
     });
     auto targets = std::make_shared<Targets>();
-    for (Monster* m : open) targets->push_back(engine::WeakOf(m));
+    for (Monster* m : open) targets->push_back(MonsterHandle(m));
     return targets;
 }
 
 bool ColorAttack::Spawn(int count, const std::shared_ptr<Targets>& targets) {
     Monster* target = nullptr;
+    // A monster that has died since the firing began is dropped, as is one that went back to its
+    // pool: the pool may already have handed the same object out as a new monster.
     while (!targets->empty()) {
-        engine::Weak<Monster> next = targets->front();
+        MonsterHandle next = targets->front();
         targets->pop_front();
-        if (next) {
-            target = next.Get();
+        if (Monster* m = next.Target()) {
+            target = m;
             // Back at the end: the shots of one firing go round the targets, lowest first.
             targets->push_back(next);
             break;

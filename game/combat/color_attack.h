@@ -13,14 +13,13 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/battle/cell_color.h"
+#include "game/combat/monster.h"
 
 namespace engine {
 class Animator;
 }
 
 namespace game {
-
-class Monster;
 
 class ColorAttack : public engine::Component {
   public:
@@ -47,7 +46,7 @@ class ColorAttack : public engine::Component {
     void Update() override;
 
   private:
-    using Targets = std::deque<engine::Weak<Monster>>;
+    using Targets = std::deque<MonsterHandle>;
     static std::shared_ptr<Targets> GetTargets();
     bool Spawn(int count, const std::shared_ptr<Targets>& targets);
     engine::Routine SpawnAfter(float delay, int count, std::shared_ptr<Targets> targets);

@@ -55,6 +55,10 @@ void Monster::OnDisable() {
     if (it != MonsterContainer.end()) MonsterContainer.erase(it);
 }
 
+bool Monster::IsTarget() const {
+    return !released && IsActiveAndEnabled() && CurHp > 0;
+}
+
 void Monster::Init() {
     CurHp = MaxHp();
     ReservedDamage = 0;
@@ -119,6 +123,7 @@ void Monster::Release() {
     // A monster in its pool is inactive; a second release would hand it out twice.
     if (released) return;
     released = true;
+    ++life;
     engine::Engine& engine = GetEngine();
     const engine::Vec2 position = GetObject().Position();
     SpawnEffect(engine, destroyVfx, position);
@@ -138,6 +143,18 @@ void Monster::DoAttack() {
     engine::Vec2 u = engine::random::InsideUnitCircle();
     model->OnDamage.Raise(damage, GetObject().Position() + engine::Vec2{u.x * 0.2f, -0.2f + u.y * 0.2f});
     SpawnEffect(GetEngine(), attackVfx, GetObject().Position());
+}
+
+MonsterHandle::MonsterHandle(Monster* m) : monster(engine::WeakOf(m)), life(m ? m->PoolLife() : 0) {}
+
+Monster* MonsterHandle::Get() const {
+    Monster* m = monster.Get();
+    return m && m->PoolLife() == life ? m : nullptr;
+}
+
+Monster* MonsterHandle::Target() const {
+    Monster* m = Get();
+    return m && m->IsTarget() ? m : nullptr;
 }
 
 int Monster::GetOrder() const {

@@ -6,6 +6,7 @@
 // back; only then are its experience and kill counted and it returns to its pool.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,14 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     int MaxHp() const;
     // The booked damage covers the hit points left.
     bool ReservedDead() const { return ReservedDamage >= CurHp; }
+    // What every attack may aim at: a monster in play (enabled, so listed) with hit points left. A
+    // dead monster that bookings still keep listed is none.
+    bool IsTarget() const;
+    // A target not already booked to die.
+    bool IsOpenTarget() const { return IsTarget() && !ReservedDead(); }
+    // Rises each time the monster goes back to its pool, so a handle taken in one life never
+    // answers for the monster the pool hands out next.
+    uint32_t PoolLife() const { return life; }
 
     // Prepares a monster taken from its pool.
     void Init();
@@ -120,6 +129,29 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     engine::Color tint = engine::Color::White();
     int sortingOrder = 0;
     bool released = false;
+    uint32_t life = 0;
+};
+
+// A reference to one life of a monster. Pooled monsters are never destroyed, so a plain weak handle
+// would go on answering for a monster that died and went back to its pool, and then for whatever
+// monster the pool hands out next from the same object.
+class MonsterHandle {
+  public:
+    MonsterHandle() = default;
+    explicit MonsterHandle(Monster* monster);
+
+    // The monster of that life, dead or alive, or null once it has been released or destroyed. For
+    // giving back what was booked on it in that life.
+    Monster* Get() const;
+    // The monster while it is a target (Monster::IsTarget), or null.
+    Monster* Target() const;
+    void Reset() { *this = MonsterHandle(); }
+
+    bool operator==(const MonsterHandle& o) const = default;
+
+  private:
+    engine::Weak<Monster> monster;
+    uint32_t life = 0;
 };
 
 }  // namespace game

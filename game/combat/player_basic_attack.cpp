@@ -36,20 +36,29 @@ bool PlayerBasicAttack::Firing() {
 
 Monster* PlayerBasicAttack::FindTarget() {
     auto open =
-        Monster::MonsterContainer | std::views::filter([](const Monster* m) { return !m->ReservedDead(); });
+        Monster::MonsterContainer | std::views::filter([](const Monster* m) { return m->IsOpenTarget(); });
     return TesselLib::Extensions::MinBy(open, Height);
 }
 
 Monster* PlayerBasicAttack::FindLastTarget() {
-    return TesselLib::Extensions::MaxBy(Monster::MonsterContainer, Height);
+    // Booked to die is fine for the fall-back; dead is not: a shot at a dead monster is wasted.
+    auto alive =
+        Monster::MonsterContainer | std::views::filter([](const Monster* m) { return m->IsTarget(); });
+    return TesselLib::Extensions::MaxBy(alive, Height);
 }
 
 void PlayerBasicAttack::CheckReserve() {
     BattleModel* model = BattleModel::Instance();
     if (model && model->basicAttackStack > 0 && Firing()) {
-        if (!reservedMonster) {
+        // A held monster that died (its hit points taken by other shots) is no fall-back any more:
+        // holding it would only delay its release while the shots go elsewhere.
+        if (Monster* held = reservedMonster.Get(); held && !held->IsTarget()) {
+            reservedMonster.Reset();
+            held->ReleaseReserve(&GetObject(), 0);
+        }
+        if (!reservedMonster.Get()) {
             if (Monster* m = FindLastTarget()) {
-                reservedMonster = engine::WeakOf(m);
+                reservedMonster = MonsterHandle(m);
                 m->ReserveAttack(0, &GetObject());
             }
         }

@@ -11,10 +11,9 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "game/combat/monster.h"
 
 namespace game {
-
-class Monster;
 
 class PlayerBasicAttack : public engine::Component {
   public:
@@ -50,7 +49,7 @@ class PlayerBasicAttack : public engine::Component {
     float time = 0.0f;
     float period = 0.1f;
     int prevCount = 0;
-    engine::Weak<Monster> reservedMonster;
+    MonsterHandle reservedMonster;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
@@ -119,10 +120,25 @@ void StageWaveGenerator::Spawn(const std::string& templateName, int exp, float h
         if (!mon->BossNotice.empty() && engine.HasTemplate(mon->BossNotice))
             bossNoticeGO = engine.Instantiate(mon->BossNotice).Handle();
     }
-    StartRoutine(Onboarding(engine::WeakOf(mon)));
+    StartRoutine(Onboarding(MonsterHandle(mon)));
 }
 
-engine::Routine StageWaveGenerator::Onboarding(engine::Weak<Monster> mon) {
+bool StageWaveGenerator::TrySpawn(int index, int exp, float hpMultiplier, std::exception_ptr& failure) {
+    try {
+        Spawn(curWaveMonsters[size_t(index)], exp, hpMultiplier);
+        return true;
+    } catch (const std::exception& e) {
+        // The first failure leaves the step as the engine reports any failing step; the others of
+        // the same frame are logged here, so none of them goes unseen.
+        if (failure)
+            engine::log::ErrorF("engine", "{} (Update of StageWaveGenerator)", e.what());
+        else
+            failure = std::current_exception();
+        return false;
+    }
+}
+
+engine::Routine StageWaveGenerator::Onboarding(MonsterHandle mon) {
     Monster* m = mon.Get();
     if (m && m->useBossNotice && m->useFeverOnboard) {
         InputBlock block(BattleModel::Instance());
@@ -133,14 +149,15 @@ engine::Routine StageWaveGenerator::Onboarding(engine::Weak<Monster> mon) {
             model->touchTime = kFeverHintDelay;
         }
     }
-    if (mon) spawnedMonsters.push_back(mon);
+    if (mon.Get()) spawnedMonsters.push_back(mon);
 }
 
 int StageWaveGenerator::GetActiveMonsters() {
     int active = 0;
     collected.clear();
     for (const auto& m : spawnedMonsters) {
-        if (m && m->CurHp >= 1)
+        const Monster* monster = m.Get();
+        if (monster && monster->CurHp >= 1)
             ++active;
         else
             collected.push_back(m);
@@ -170,13 +187,20 @@ void StageWaveGenerator::Update() {
         const float share = ((waveTime - wave.Delay) / wave.Duration) * float(n);
         end = share <= 0.0f ? 0 : share >= float(n) ? n : int(share);
     }
+    // A monster whose spawn failed keeps its place and share and is tried again each frame; the
+    // rest of the wave goes on without it, and the wave ends only once it has come.
+    std::exception_ptr failure;
+    std::erase_if(failedSpawns, [&](const FailedSpawn& f) {
+        return TrySpawn(f.index, f.exp, wave.HpMultiplier, failure);
+    });
     for (int i = monsterIdx; i < end; ++i) {
         const int exp = Exp(n - i, curWaveExp);
         curWaveExp -= exp;
-        Spawn(curWaveMonsters[size_t(i)], exp, wave.HpMultiplier);
+        if (!TrySpawn(i, exp, wave.HpMultiplier, failure)) failedSpawns.push_back({i, exp});
     }
     monsterIdx = end;
-    if (windowOver) StartWave(waveIdx + 1);
+    if (windowOver && failedSpawns.empty()) StartWave(waveIdx + 1);
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace game

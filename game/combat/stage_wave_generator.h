@@ -4,6 +4,7 @@
 // true once the last wave's window has closed; the battle is won when it is and no monster is left.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,13 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/combat/monster.h"
 #include "game/stages/wave_data.h"
 #include "lib/engine/singleton_behaviour_on_scene.h"
 #include "lib/random/random.h"
 
 namespace game {
 
-class Monster;
 class MonsterContainer;
 
 // An area monsters appear in, as a world-space rectangle.
@@ -63,20 +64,31 @@ class StageWaveGenerator : public TesselLib::Engine::SingletonBehaviourOnScene<S
     int PickBoundsIdx();
     int Exp(int remainCount, int remainExp) const;
     void Spawn(const std::string& templateName, int exp, float hpMultiplier);
+    // Spawn, reporting a failure through `failure` (the first of a frame) or the log (any after it)
+    // instead of throwing. False when it failed.
+    bool TrySpawn(int index, int exp, float hpMultiplier, std::exception_ptr& failure);
     int GetActiveMonsters();
-    engine::Routine Onboarding(engine::Weak<Monster> mon);
+    engine::Routine Onboarding(MonsterHandle mon);
+
+    // A monster of the current wave whose spawn failed: tried again each enemy-phase frame, with
+    // the share of experience it was given when its turn came.
+    struct FailedSpawn {
+        int index;  // into curWaveMonsters
+        int exp;
+    };
 
     Settings settings;
     int waveIdx = 0;
     float waveTime = 0.0f;
     std::vector<int> chances;
-    std::vector<engine::Weak<Monster>> spawnedMonsters;
+    std::vector<MonsterHandle> spawnedMonsters;
     std::vector<std::string> curWaveMonsters;
     int curWaveExp = 0;
     int monsterIdx = 0;
+    std::vector<FailedSpawn> failedSpawns;
     TesselLib::Random::EngineRandom random;
     engine::Weak<engine::Object> bossNoticeGO;
-    std::vector<engine::Weak<Monster>> collected;  // scratch for GetActiveMonsters
+    std::vector<MonsterHandle> collected;  // scratch for GetActiveMonsters
 };
 
 }  // namespace game

@@ -128,25 +128,27 @@ TEST(BulletAttackOnlyTaget, AKillingStrikeReleasesTheMonsterThroughItsBooking) {
     EXPECT_EQ(std::count(Monster::MonsterContainer.begin(), Monster::MonsterContainer.end(), &target), 0);
 }
 
-TEST(BulletAttackOnlyTaget, AShotThatExpiresOnTheWayGivesItsBookingBackAndFreesTheMonster) {
+TEST(BulletAttackOnlyTaget, AShotWhoseTargetDiesOnTheWayGivesItsBookingBackAtOnce) {
     World w;
     Monster& target = w.AddMonster({0, 10}, 10, 0.1f);
     BulletBase& b = OnlyTarget(w, true, 0.25f);
     bullet_test::EventCounts events(b);
     b.Init(&target);
-    // Killed by something else while the shot's booking holds it.
+    ASSERT_GT(target.ReservedDamage, 0) << "the shot books its damage when fired";
+    // Killed by something else while the shot's booking holds it: a dead monster is no target, so
+    // the shot has nothing to strike and its booking no reason to keep the monster listed.
     target.Hit(50);
-    w.Frame(kExactDt);
     EXPECT_EQ(target.CurHp, 0);
-    EXPECT_TRUE(target.GetObject().ActiveSelf());
-    EXPECT_EQ(w.model->KillCount, 0);
-    w.Frames(3, kExactDt);  // 4 frames of 1/16 s: the duration is up
-    EXPECT_EQ(events.despawn, 1);
+    EXPECT_TRUE(target.GetObject().ActiveSelf()) << "held by the booking until the shot's next step";
+    w.Frame(kExactDt);
+    EXPECT_EQ(b.Target(), nullptr);
     EXPECT_EQ(target.ReservedDamage, 0);
+    EXPECT_TRUE(target.ReservedObjs.empty());
     EXPECT_FALSE(target.GetObject().ActiveSelf());
     EXPECT_EQ(w.model->KillCount, 1);
-    // Given back once only.
-    w.Frames(3, kExactDt);
+    // Given back once only, also when the shot's duration runs out later.
+    w.Frames(6, kExactDt);
+    EXPECT_EQ(events.despawn, 1);
     EXPECT_EQ(target.ReservedDamage, 0);
     EXPECT_EQ(w.model->KillCount, 1);
 }

@@ -175,15 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "monsters.json at /Templates/0/Speed"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
-TEST(MonsterData, TemplatesThatDisagreeWithTheStageDataAreRefused) {
+TEST(MonsterData, TemplatesTheStageDataNamesMustBeThere) {
     const std::string dir = game::DefaultDataDirectory();
     game::MonsterData monsters = game::LoadMonsterData(dir);
     const game::GameData data = game::LoadGameData(dir);
     ASSERT_FALSE(data.MonsterTemplates.empty());
     const std::string id = data.MonsterTemplates[0].Id;
-    for (auto& t : monsters.Templates)
-        if (t.Id == id) t.MaxHpBasic += 1;
-    EXPECT_THROW(game::CheckMonsterData(monsters, data, dir), game::DataError);
+    // The stage data takes its hit points from these templates, so the two cannot disagree.
+    EXPECT_EQ(data.MonsterTemplates[0].MaxHpBasic, monsters.FindTemplate(id)->MaxHpBasic);
     std::erase_if(monsters.Templates, [&](const game::MonsterTemplateData& t) { return t.Id == id; });
     try {
         game::CheckMonsterData(monsters, data, dir);

@@ -121,23 +121,36 @@ TEST(BasicAttack, WhenAllAreBookedToDieTheFarthestIsAimedAtAndHeldUntilTheStackI
     Monster* far = s.c.Spawn(Walker(), {1, 3.0f});
     low->ReserveAttack(10, nullptr);
     far->ReserveAttack(10, nullptr);
+    low->Exp = 3;
     far->Exp = 5;
     combat_test::ToAttackPhaseWithStack(s.c, 3);
     s.log.Run(s.c, 1);
     EXPECT_EQ(s.attack->ReservedMonster(), far);
     EXPECT_EQ(far->ReservedObjs.size(), 1u);
-    // Its hit points run out while the stack is still being fired: it stays, held.
-    far->Hit(10);
-    s.log.Run(s.c, 60);
+    s.log.Run(s.c, 20);
+    ASSERT_GE(s.log.shots.size(), 1u);
+    for (auto& shot : s.log.shots) EXPECT_EQ(shot.target, far);
+    // Held while it lives, even with its hit points booked away: it stays in place as the fall-back.
     EXPECT_TRUE(far->GetObject().ActiveSelf());
     EXPECT_EQ(s.c.Model()->ExpModel().Exp(), 0);
-    for (auto& shot : s.log.shots) EXPECT_EQ(shot.target, far);
-    // The stack is spent: the hold is given back and the dead monster goes.
+
+    // Its hit points run out while the stack is still being fired: a dead monster is no target, so
+    // the hold moves to the farthest live one and the dead one is released at once.
+    const size_t before = s.log.shots.size();
+    far->Hit(10);
+    s.log.Run(s.c, 1);
+    EXPECT_EQ(s.attack->ReservedMonster(), low);
+    EXPECT_FALSE(far->GetObject().ActiveSelf());
+    EXPECT_EQ(s.c.Model()->ExpModel().Exp(), 5);
+    s.log.Run(s.c, 60);
+    ASSERT_GT(s.log.shots.size(), before) << "the stack still had shots to fire";
+    for (size_t i = before; i < s.log.shots.size(); ++i) EXPECT_EQ(s.log.shots[i].target, low);
+    // The stack is spent: the hold is given back; the monster lives on with its own booking.
     ASSERT_GE(s.c.RunUntil([&] { return s.c.Model()->basicAttackStack == 0; }), 0);
     s.c.Run(2);
     EXPECT_EQ(s.attack->ReservedMonster(), nullptr);
-    EXPECT_FALSE(far->GetObject().ActiveSelf());
-    EXPECT_EQ(s.c.Model()->ExpModel().Exp(), 5);
+    EXPECT_TRUE(low->ReservedObjs.empty()) << "the hold is the only booking made by an object";
+    EXPECT_TRUE(low->GetObject().ActiveSelf());
 }
 
 TEST(BasicAttack, WithNoMonsterTheStackIsSpentWithoutProjectiles) {
