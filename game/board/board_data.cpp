@@ -1,8 +1,8 @@
 #include "game/board/board_data.h"
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include "game/data/data_error.h"
+#include "game/data/json_node.h"
+#include "game/data/record_reader.h"
 
 namespace game {
 
@@ -32,19 +32,11 @@ std::string CheckBoardData(const BoardData& d) {
 }
 
 BoardData LoadBoardData(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    BoardData data;
-    try {
-        data = engine::Deserialize<BoardData>(text.str());
-    } catch (const std::exception& e) {
-        throw std::runtime_error(path + ": " + e.what());
-    }
-    if (std::string problem = CheckBoardData(data); !problem.empty())
-        throw std::runtime_error(path + ": " + problem);
-    return data;
+    const nlohmann::ordered_json document = data::JsonNode::ParseFile(path, path);
+    BoardData board;
+    data::ReadRecord(data::JsonNode(document, path), board);
+    if (std::string problem = CheckBoardData(board); !problem.empty()) throw DataError(path + ": " + problem);
+    return board;
 }
 
 std::string DefaultBoardDataPath() {

@@ -1,6 +1,6 @@
 // The board's authored values, read from data/board/board.json. Every member has a default, so a
-// file lists only what it changes; a member of the wrong kind stops the load with a message naming
-// the file and the member.
+// file lists only what it changes; an unknown member or one of the wrong kind stops the load with a
+// message naming the file, the JSON pointer and what was expected.
 #pragma once
 
 #include <string>
@@ -151,8 +151,8 @@ struct BoardData {
     }
 };
 
-// Reads a board file. Throws std::runtime_error naming the file: unreadable, not JSON, a member of
-// the wrong kind, or a value the board cannot work with (a size or distance not above 0).
+// Reads a board file. Throws DataError naming the file: unreadable, not JSON, an unknown member, a
+// member of the wrong kind, or a value the board cannot work with (a size or distance not above 0).
 BoardData LoadBoardData(const std::string& path);
 // Checks values the board cannot work with; returns an empty string when all is well.
 std::string CheckBoardData(const BoardData& data);

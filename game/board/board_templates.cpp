@@ -146,6 +146,17 @@ std::vector<CellTemplate> DefaultCellPrefabs() {
     return out;
 }
 
+std::vector<std::string> BoardTemplateNames() {
+    std::vector<std::string> names;
+    for (CellColor c : kBoardColors)
+        for (const std::string& name : {BombTemplateName(c), PopTemplateName(c), BlastTemplateName(c)})
+            names.push_back(name);
+    for (const char* name : {board_templates::kChainLine, board_templates::kCellNumber,
+                             board_templates::kCellMultiplier, board_templates::kEnergyTrail})
+        names.emplace_back(name);
+    return names;
+}
+
 std::vector<CellTemplate> DefaultBombs() {
     std::vector<CellTemplate> out;
     for (CellColor c : kBoardColors) out.push_back({BombTemplateName(c), c, CellType::bomb});

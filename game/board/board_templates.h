@@ -35,6 +35,11 @@ std::string BombTemplateName(CellColor color);   // "BombCell_Blue"
 std::string PopTemplateName(CellColor color);    // the destruction effect of a cell
 std::string BlastTemplateName(CellColor color);  // the destruction effect of a bomb
 
+// The names RegisterBoardTemplates registers besides the normal cells: bombs, destruction effects,
+// the chain line, the labels and the energy trail. A normal-cell template by one of these names would
+// be replaced by it.
+std::vector<std::string> BoardTemplateNames();
+
 // Registers every board template. Normal cells use the given names and colours (an empty list gives
 // one Cell_<Colour> per colour); trails fly to trailTarget.
 void RegisterBoardTemplates(engine::Engine& engine, const BoardData& data,

@@ -15,7 +15,8 @@
 
 namespace game {
 
-// A monster template as far as stage data needs it: its id and basic hit points.
+// A monster template as far as stage data needs it: its id and basic hit points (those of the
+// template in monsters/monsters.json).
 struct MonsterTemplateInfo {
     std::string Id;
     int MaxHpBasic = 0;

@@ -4,9 +4,14 @@
 #include <map>
 #include <set>
 
+#include "game/battle/battle_scene_core.h"
+#include "game/board/board_templates.h"
+#include "game/combat/color_attack.h"
 #include "game/data/data_reads.h"
 #include "game/data/json_node.h"
+#include "game/data/monster_data_loader.h"
 #include "game/perks/perk_effect_type.h"
+#include "game/ui/hud_templates.h"
 #include "game/stages/stage_cell_type.h"
 
 namespace game {
@@ -121,29 +126,57 @@ BattleTuning ReadBattleTuning(const File& file) {
 
 // --- monster_templates.json, cell_templates.json
 
-std::vector<MonsterTemplateInfo> ReadMonsterTemplates(const File& file) {
+// The monsters' hit points are written once, in the templates the battle builds them from; the
+// list here only says which of them the stages may name.
+std::vector<MonsterTemplateInfo> ReadMonsterTemplates(const File& file, const MonsterData& monsters,
+                                                      const std::string& monsterFile) {
     JsonNode root = file.Root();
     root.Object({"Templates"});
     std::vector<MonsterTemplateInfo> list;
     for (auto& t :
          root.Member("Templates", "a list of monster templates").Items("a list of monster templates")) {
-        t.Object({"Id", "MaxHpBasic"});
+        t.Object({"Id"});
         MonsterTemplateInfo info;
         JsonNode id = t.Member("Id", "a template id");
         info.Id = id.String("a template id");
         if (info.Id.empty()) id.Fail("a template id that is not empty");
         for (const auto& other : list)
             if (other.Id == info.Id) id.Refuse("the id \"" + info.Id + "\" is listed twice");
-        info.MaxHpBasic = t.Member("MaxHpBasic", "hit points").IntAtLeast(1, "hit points, at least 1");
+        const MonsterTemplateData* full = monsters.FindTemplate(info.Id);
+        if (!full) id.Fail("the id of a monster template in " + monsterFile);
+        info.MaxHpBasic = full->MaxHpBasic;
         list.push_back(info);
     }
     return list;
 }
 
-std::vector<CellTemplateInfo> ReadCellTemplates(const File& file) {
+// Templates the game registers by itself; the scene keeps creating copies by these names, so a cell
+// template by one of them would replace it or be replaced.
+std::vector<std::string> BuiltInTemplateNames() {
+    std::vector<std::string> names = BoardTemplateNames();
+    namespace tpl = battle_templates;
+    for (const char* name :
+         {tpl::kFeverReady, tpl::kFeverReadyVfx, tpl::kFeverNotYourTurn, tpl::kFeverNotFull,
+          tpl::kTurnNoticeYourTurn, tpl::kTurnNoticeEnemyTurn, tpl::kFeverStart, tpl::kAttackStartVfx,
+          hud::kDamageNumberTemplate, hud::kTouchVfxTemplate, hud::kTouchVfxLoopTemplate})
+        names.emplace_back(name);
+    return names;
+}
+
+bool MonsterDataNames(const MonsterData& monsters, const std::string& id) {
+    auto named = [&id](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [&id](const auto& t) { return t.Id == id; });
+    };
+    return named(monsters.Templates) || named(monsters.BossNotices) || named(monsters.Effects);
+}
+
+std::vector<CellTemplateInfo> ReadCellTemplates(const File& file, const MonsterData& monsters,
+                                                const std::string& monsterFile) {
     JsonNode root = file.Root();
     root.Object({"CellPrefabs"});
+    const std::vector<std::string> builtIn = BuiltInTemplateNames();
     std::vector<CellTemplateInfo> list;
+    std::map<CellColor, std::string> colorAt;  // colour -> pointer of the template that spawns it
     for (auto& t : root.Member("CellPrefabs", "a list of normal-cell templates")
                        .Items("a list of normal-cell templates")) {
         t.Object({"Id", "Color"});
@@ -151,7 +184,22 @@ std::vector<CellTemplateInfo> ReadCellTemplates(const File& file) {
         JsonNode id = t.Member("Id", "a template id");
         info.Id = id.String("a template id");
         if (info.Id.empty()) id.Fail("a template id that is not empty");
-        info.Color = ReadColor(t.Member("Color", "a colour"), /*allowNormal=*/false);
+        if (std::find(builtIn.begin(), builtIn.end(), info.Id) != builtIn.end())
+            id.Refuse("\"" + info.Id + "\" is the name of a built-in template; name the cell template otherwise");
+        // The spawners see a cell where they find an object whose name holds this word.
+        if (info.Id.find("Cell") == std::string::npos)
+            id.Fail("a template id containing \"Cell\" (the spawners take only such objects for cells)");
+        for (const auto& other : list)
+            if (other.Id == info.Id) id.Refuse("the id \"" + info.Id + "\" is used twice");
+        if (MonsterDataNames(monsters, info.Id))
+            id.Refuse("\"" + info.Id + "\" is also the name of a template in " + monsterFile +
+                      "; the two would replace each other");
+        JsonNode color = t.Member("Color", "a colour");
+        info.Color = ReadColor(color, /*allowNormal=*/false);
+        if (auto it = colorAt.find(info.Color); it != colorAt.end())
+            color.Refuse(std::string(ToString(info.Color)) + " already has a cell template at " + it->second +
+                         "; the spawners take the first, so this one would never spawn");
+        colorAt[info.Color] = t.Pointer();
         list.push_back(info);
     }
     return list;
@@ -190,6 +238,12 @@ WaveData ReadWave(const JsonNode& node, const StageContext& ctx) {
         m.Count = entry.Member("Count", "a monster count").IntAtLeast(1, "a monster count of at least 1");
         w.Monsters.push_back(m);
     }
+    // A monster spawned with 0 hit points could never be hit, and so never be released.
+    for (const WaveMonsterData& m : w.Monsters)
+        if (int(w.HpMultiplier * float(m.MaxHpBasic)) < 1)
+            node.Member("HpMultiplier", "")
+                .Fail("a hit-point factor that leaves every monster of the wave at least 1 hit point (\"" +
+                      m.MonsterPrefab + "\" has MaxHpBasic " + std::to_string(m.MaxHpBasic) + ")");
     return w;
 }
 
@@ -278,16 +332,40 @@ PerkEffectData ReadEffect(const JsonNode& node) {
         e.Value = node.Member("Value", "the amount this effect adds").Int("an integer amount");
     else if (auto m = node.OptionalMember("Value"))
         e.Value = m->Int("an integer amount");
+    // At -100 % or below a colour attack would need no energy and fire in every frame of its phase.
+    if (e.Type == PerkEffectType::RequiredGaugePercent && e.Value <= -100)
+        node.Member("Value", "").Fail("a change above -100 percent");
     return e;
 }
 
-std::vector<PerkData> ReadPerkTable(const File& file) {
+// Every perk gained as often as it may be: the lowered need of the effect's colour must still be
+// at least 1 energy, or that colour's attack would fire in every frame of its phase.
+void CheckLowestNeed(const JsonNode& node, const PerkEffectData& effect, int obtainableCount,
+                     const BattleTuning& battle, std::map<CellColor, long long>& lowest) {
+    if (effect.Value >= 0) return;
+    long long& total = lowest[effect.Color];
+    total += (long long)effect.Value * obtainableCount;
+    const auto energy = std::find_if(battle.colorEnergies.begin(), battle.colorEnergies.end(),
+                                     [&](const ColorEnergy& c) { return c.Color == effect.Color; });
+    if (energy == battle.colorEnergies.end()) return;  // no attack of this colour to fire
+    const int needed = total <= -100 ? 0 : ColorAttack::NeededAmount(energy->MaxValue, int(total));
+    if (needed >= 1) return;
+    const std::string colour(ToString(effect.Color));
+    node.Member("Value", "").Refuse(
+        "with every perk gained as often as it may be, RequiredGaugePercent for " + colour + " reaches " +
+        std::to_string(total) + " and the " + colour + " attack would need 0 energy or less (" +
+        std::to_string(energy->MaxValue) + " without perks); the perks together must leave it a need of "
+        "at least 1");
+}
+
+std::vector<PerkData> ReadPerkTable(const File& file, const BattleTuning& battle) {
     JsonNode root = file.Root();
     root.Object({"Perks"});
     std::vector<PerkData> perks;
     std::vector<std::string> prerequisiteIds;
     std::vector<JsonNode> prerequisiteNodes;
     std::map<PerkEffectType, std::string> customGrantedAt;  // type -> pointer of the perk that grants it
+    std::map<CellColor, long long> lowestGauge;  // the most a battle can lower each colour's need, in %
     auto list = root.Member("Perks", "a list of perks").Items("a list of perks");
     perks.reserve(list.size());
     for (auto& p : list) {
@@ -302,7 +380,8 @@ std::vector<PerkData> ReadPerkTable(const File& file) {
         if (auto m = p.OptionalMember("Image")) perk.Image = m->String("a sprite name");
         perk.Color = ReadColor(p.Member("Color", "the perk's colour line"));
         perk.NeedLevel = p.Member("NeedLevel", "a perk level").IntAtLeast(0, "a perk level >= 0");
-        perk.ObtainableCount = p.Member("ObtainableCount", "a count").IntAtLeast(1, "a count of at least 1");
+        perk.ObtainableCount =
+            p.Member("ObtainableCount", "a count").IntAtLeast(0, "a count >= 0 (0: never offered)");
         std::string prerequisite;
         if (auto m = p.OptionalMember("Prerequisites")) {
             prerequisite = m->String("the id of another perk, or nothing");
@@ -315,6 +394,8 @@ std::vector<PerkData> ReadPerkTable(const File& file) {
         for (auto& e : p.Member("Effects", kEffects).Items(kEffects)) {
             perk.Effects.push_back(ReadEffect(e));
             const PerkEffectType t = perk.Effects.back().Type;
+            if (t == PerkEffectType::RequiredGaugePercent)
+                CheckLowestNeed(e, perk.Effects.back(), perk.ObtainableCount, battle, lowestGauge);
             if (!IsCustomDamage(t)) continue;
             // The buffs refuse a custom damage type that is already granted: one perk, gained once.
             const std::string typeName(*ToString(t));
@@ -322,10 +403,10 @@ std::vector<PerkData> ReadPerkTable(const File& file) {
             if (auto it = customGrantedAt.find(t); it != customGrantedAt.end())
                 typeNode.Refuse(typeName + " is already granted at " + it->second +
                                 "; a custom damage type may be granted by one effect of one perk only");
-            if (perk.ObtainableCount != 1)
+            if (perk.ObtainableCount > 1)
                 typeNode.Refuse(typeName + " is granted by a perk with ObtainableCount " +
                                 std::to_string(perk.ObtainableCount) +
-                                "; a perk granting a custom damage type must be obtainable once");
+                                "; a perk granting a custom damage type must be obtainable once at most");
             customGrantedAt[t] = e.Pointer();
         }
         perks.push_back(std::move(perk));
@@ -354,14 +435,16 @@ GameData LoadGameData(const std::string& directory) {
     GameData d;
     d.GameConstants = ReadGameConstants(File(directory, "game_constants.json"));
     d.Battle = ReadBattleTuning(File(directory, "battle_scene.json"));
+    const MonsterData monsterData = LoadMonsterData(directory);
+    const std::string monsterFile = directory + "/" + kMonsterTemplatesFile;
     const File monsters(directory, "monster_templates.json");
-    d.MonsterTemplates = ReadMonsterTemplates(monsters);
+    d.MonsterTemplates = ReadMonsterTemplates(monsters, monsterData, monsterFile);
     const File cells(directory, "cell_templates.json");
-    d.CellTemplates = ReadCellTemplates(cells);
+    d.CellTemplates = ReadCellTemplates(cells, monsterData, monsterFile);
     const StageContext ctx{d.MonsterTemplates, d.CellTemplates, monsters.name, cells.name};
     d.StageTable = ReadStageTable(File(directory, "stage_table.json"), ctx);
     d.TestStage = ReadStage(File(directory, "test_stage.json").Root(), ctx);
-    d.PerkTable = ReadPerkTable(File(directory, "perks.json"));
+    d.PerkTable = ReadPerkTable(File(directory, "perks.json"), d.Battle);
     return d;
 }
 

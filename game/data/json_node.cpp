@@ -78,6 +78,10 @@ void JsonNode::Refuse(std::string_view why) const {
 }
 
 const JsonNode& JsonNode::Object(std::initializer_list<std::string_view> knownMembers) const {
+    return Object(std::span<const std::string_view>(knownMembers.begin(), knownMembers.size()));
+}
+
+const JsonNode& JsonNode::Object(std::span<const std::string_view> knownMembers) const {
     if (!value_->is_object()) Fail("an object");
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool known = false;

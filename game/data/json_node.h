@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ class JsonNode {
 
     // Objects. Object() checks the value is an object whose members are all known.
     const JsonNode& Object(std::initializer_list<std::string_view> knownMembers) const;
+    const JsonNode& Object(std::span<const std::string_view> knownMembers) const;
     JsonNode Member(std::string_view name, std::string_view expected) const;  // required
     std::optional<JsonNode> OptionalMember(std::string_view name) const;
 

@@ -17,7 +17,7 @@ using data::ReadTint;
 using data::ReadVec2;
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kTemplatesFile = "monsters/monsters.json";
+constexpr const char* kTemplatesFile = kMonsterTemplatesFile;
 constexpr const char* kAreaFile = "monsters/battle_area.json";
 
 float Positive(const JsonNode& parent, std::string_view name, std::string_view what) {
@@ -205,10 +205,6 @@ void CheckMonsterData(const MonsterData& monsters, const GameData& data, const s
         if (!t)
             throw DataError(file + ": no template \"" + info.Id +
                             "\", which the stage data lists among its monster templates");
-        if (t->MaxHpBasic != info.MaxHpBasic)
-            throw DataError(file + ": template \"" + info.Id + "\" has MaxHpBasic " +
-                            std::to_string(t->MaxHpBasic) + " but the stage data counts " +
-                            std::to_string(info.MaxHpBasic) + "; make the two agree");
     }
 }
 

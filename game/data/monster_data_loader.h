@@ -13,11 +13,14 @@ namespace game {
 
 struct GameData;
 
+// The monster templates' file, under the data folder. Its MaxHpBasic is the one the stages count.
+inline constexpr const char* kMonsterTemplatesFile = "monsters/monsters.json";
+
 // directory: the data folder (the one holding monsters/).
 MonsterData LoadMonsterData(const std::string& directory);
 
 // The templates must agree with the stage data: every template id the stages can name
-// (GameData.MonsterTemplates) has a full template here, with the same MaxHpBasic. Throws DataError.
+// (GameData.MonsterTemplates) has a full template here. Throws DataError.
 void CheckMonsterData(const MonsterData& monsters, const GameData& data, const std::string& directory);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scenes/battle_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -78,6 +79,21 @@ std::array<engine::Object*, 4> TooltipBubbles(const BattleHud& hud) {
     return bubbles;
 }
 
+// The board registers its cell templates while the scene is built, over any template of the same
+// name registered before; a projectile or effect by a cell's name would be lost.
+void RefuseCellNamesOfBullets(const GameData& game, const BulletTemplateSet& bullets, const std::string& dir) {
+    auto named = [](const auto& list, const std::string& id) {
+        return std::any_of(list.begin(), list.end(), [&id](const auto& t) { return t.Id == id; });
+    };
+    for (size_t i = 0; i < game.CellTemplates.size(); ++i) {
+        const std::string& id = game.CellTemplates[i].Id;
+        if (named(bullets.Projectiles, id) || named(bullets.Explosions, id) || named(bullets.Effects, id))
+            throw DataError(dir + "/cell_templates.json at /CellPrefabs/" + std::to_string(i) + "/Id: \"" + id +
+                            "\" is also the name of a template in " + dir +
+                            "/bullets/bullet_templates.json; the two would replace each other");
+    }
+}
+
 }  // namespace
 
 BattleSceneData LoadBattleSceneData(const std::string& dir) {
@@ -86,6 +102,7 @@ BattleSceneData LoadBattleSceneData(const std::string& dir) {
     d.Monsters = LoadMonsterData(dir);
     CheckMonsterData(d.Monsters, d.Game, dir);
     d.Bullets = LoadBulletTemplates(dir);
+    RefuseCellNamesOfBullets(d.Game, d.Bullets, dir);
     try {
         d.Board = LoadBoardData(dir + "/board/board.json");
     } catch (const std::runtime_error& e) {

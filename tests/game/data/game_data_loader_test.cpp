@@ -22,10 +22,8 @@ class DataCopy {
         dir_ = fs::temp_directory_path() /
                ("chainpaw_data_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (auto& entry : fs::directory_iterator(game::DefaultDataDirectory()))
-            if (entry.path().extension() == ".json")
-                fs::copy_file(entry.path(), dir_ / entry.path().filename());
+        // Sub-folders too: the stages count the hit points of the templates under monsters/.
+        fs::copy(game::DefaultDataDirectory(), dir_, fs::copy_options::recursive);
     }
     ~DataCopy() { fs::remove_all(dir_); }
     std::string Dir() const { return dir_.string(); }

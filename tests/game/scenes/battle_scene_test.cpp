@@ -200,7 +200,7 @@ TEST_F(BattleSceneTest, ThePlainStartPlaysTheFirstStage) {
 }
 
 // The loader checks the monster templates against the stages that name them.
-TEST(BattleSceneData, MonsterTemplatesThatDisagreeWithTheStagesStopTheLoad) {
+TEST(BattleSceneData, AMonsterTemplateTheStagesNameButThatIsMissingStopsTheLoad) {
     namespace fs = std::filesystem;
     const fs::path source = game::DefaultDataDirectory();
     const fs::path copy = fs::temp_directory_path() / ("battle_scene_data_" + std::to_string(::getpid()));
@@ -210,17 +210,18 @@ TEST(BattleSceneData, MonsterTemplatesThatDisagreeWithTheStagesStopTheLoad) {
     std::stringstream text;
     text << std::ifstream(monsters).rdbuf();
     std::string json = text.str();
-    const auto at = json.find("\"MaxHpBasic\"");
+    const std::string slime = "\"Id\": \"slime\"";
+    const auto at = json.find(slime);
     ASSERT_NE(at, std::string::npos);
-    const auto value = json.find_first_of("0123456789", at);
-    json.insert(value, "9");  // one template's hit points no longer match the stage data
+    json.replace(at, slime.size(), "\"Id\": \"slug\"");  // the stages still name "slime"
     std::ofstream(monsters) << json;
 
     try {
         game::LoadBattleSceneData(copy.string());
         ADD_FAILURE() << "the load went through";
     } catch (const game::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("MaxHpBasic"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"slime\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("monsters/monsters.json"), std::string::npos) << e.what();
     }
     fs::remove_all(copy);
 }

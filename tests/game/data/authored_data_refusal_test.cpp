@@ -1,0 +1,299 @@
+// Every authored file is held to what it says: a misspelt member, a cell template the board could not
+// use, a perk or wave that would break the battle, all stop the load with the file, the JSON pointer
+// and what was expected. Each case breaks a copy of the shipped data folder one way.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/data/game_data_loader.h"
+#include "game/scenes/battle_scene.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// The whole shipped data folder, sub-folders included, copied to a scratch folder.
+class ShippedDataCopy {
+  public:
+    ShippedDataCopy() {
+        static int serial = 0;
+        dir_ = fs::temp_directory_path() /
+               ("chainpaw_refusal_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        fs::remove_all(dir_);
+        fs::copy(game::DefaultDataDirectory(), dir_, fs::copy_options::recursive);
+    }
+    ~ShippedDataCopy() { fs::remove_all(dir_); }
+    ShippedDataCopy(const ShippedDataCopy&) = delete;
+    ShippedDataCopy& operator=(const ShippedDataCopy&) = delete;
+
+    std::string Dir() const { return dir_.string(); }
+    // The name the loaders give the file in their messages.
+    std::string NameOf(const std::string& file) const { return Dir() + "/" + file; }
+
+    void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
+        Json doc;
+        {
+            std::ifstream in(dir_ / file);
+            doc = Json::parse(in);
+        }
+        edit(doc);
+        std::ofstream(dir_ / file) << doc.dump(2);
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// The message of the first problem of the battle's whole data, or "" when it loads.
+std::string BattleDataRefusal(const ShippedDataCopy& d) {
+    try {
+        game::LoadBattleSceneData(d.Dir());
+    } catch (const game::DataError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+struct Misspelling {
+    const char* file;
+    const char* object;  // JSON pointer of the object that gets the misspelt member
+    const char* member;
+};
+
+TEST(AuthoredDataRefusal, AMisspeltMemberInAnyFileIsRefusedWithFileAndPointer) {
+    const std::vector<Misspelling> cases = {
+        {"board/board.json", "/Manager", "cellDistanse"},
+        {"board/board.json", "", "Layuot"},
+        {"board/board.json", "/Trail/VelocityCurve/1", "inTangnet"},
+        {"board/board.json", "/Effects", "PopLifetime"},
+        {"bullets/bullet_templates.json", "/Projectiles/0/Visual", "Sprit"},
+        {"bullets/bullet_templates.json", "/Projectiles/1/Components/0", "ReflectOnBord"},
+        {"bullets/bullet_templates.json", "/ColorProjectiles", "Purpel"},
+        {"monsters/monsters.json", "/Templates/3", "MaxHPBasic"},
+        {"monsters/monsters.json", "/BossNotices/0", "LifeTime"},
+        {"monsters/monsters.json", "/Effects/1", "Partciles"},
+        {"monsters/battle_area.json", "/SpawnBoxes/1", "Extent"},
+        {"monsters/battle_area.json", "/BattleBoard", "xmin"},
+        {"monsters/battle_area.json", "", "initialChance"},
+        {"cell_templates.json", "/CellPrefabs/2", "Colour"},
+        {"cell_templates.json", "", "CellPrefab"},
+        {"game_constants.json", "", "FeverTme"},
+        {"perks.json", "/Perks/5", "NeedLvl"},
+        {"perks.json", "/Perks/7/Effects/0", "Valeu"},
+        {"stage_table.json", "/Stages/4", "NoFeverGuage"},
+        {"stage_table.json", "/Stages/2/Waves/1/Monsters/0", "count"},
+        {"test_stage.json", "", "LightColour"},
+        {"test_stage.json", "/Waves/0", "HpMultipler"},
+        {"battle_scene.json", "/BattleModel", "playerMaxHP"},
+        {"battle_scene.json", "/BattleModel/colorEnergies/2", "MaxVal"},
+        {"battle_scene.json", "/TurnManager", "EnemyTurnTim"},
+        {"battle_scene.json", "/StageStartNoticeUI", "ClipSecond"},
+        {"monster_templates.json", "/Templates/1", "Idd"},
+    };
+    for (const Misspelling& c : cases) {
+        const std::string where = std::string(c.object) + "/" + c.member;
+        SCOPED_TRACE(std::string(c.file) + " " + where);
+        ShippedDataCopy d;
+        d.Edit(c.file, [&](Json& j) {
+            Json& object = j[Json::json_pointer(c.object)];
+            ASSERT_TRUE(object.is_object());
+            object[c.member] = 1;
+        });
+        const std::string error = BattleDataRefusal(d);
+        EXPECT_NE(error.find(d.NameOf(c.file) + " at " + where + ": unknown member \"" + c.member + "\""),
+                  std::string::npos)
+            << error;
+    }
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void(ShippedDataCopy&)> breakIt;
+    const char* file;
+    std::vector<std::string> message;  // after "<file> at ", every part must appear
+};
+
+void ExpectRefusals(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShippedDataCopy d;
+        c.breakIt(d);
+        const std::string error = BattleDataRefusal(d);
+        ASSERT_FALSE(error.empty()) << "the broken data loaded";
+        EXPECT_EQ(error.rfind(d.NameOf(c.file) + " at ", 0), 0u) << error;
+        for (const auto& part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+}
+
+// Every text in the document equal to from becomes to: a template renamed with its references.
+void Rename(Json& j, const std::string& from, const std::string& to) {
+    if (j.is_string() && j == from) j = to;
+    if (j.is_structured())
+        for (auto& child : j) Rename(child, from, to);
+}
+
+void SetCell(ShippedDataCopy& d, int index, const char* member, const char* value) {
+    d.Edit("cell_templates.json", [&](Json& j) { j["CellPrefabs"][index][member] = value; });
+}
+
+TEST(AuthoredDataRefusal, CellTemplatesTheBoardCannotUseAreRefused) {
+    ExpectRefusals({
+        {"an id the spawner does not take for a cell", [](auto& d) { SetCell(d, 1, "Id", "BlueBall"); },
+         "cell_templates.json", {"/CellPrefabs/1/Id: expected a template id containing \"Cell\"", "BlueBall"}},
+        {"lower-case cell", [](auto& d) { SetCell(d, 0, "Id", "heart_cell"); }, "cell_templates.json",
+         {"/CellPrefabs/0/Id: expected a template id containing \"Cell\""}},
+        {"the same colour twice", [](auto& d) { SetCell(d, 3, "Color", "Blue"); }, "cell_templates.json",
+         {"/CellPrefabs/3/Color: Blue already has a cell template at /CellPrefabs/1"}},
+        {"the same id twice", [](auto& d) { SetCell(d, 4, "Id", "Cell_Purple"); }, "cell_templates.json",
+         {"/CellPrefabs/4/Id: the id \"Cell_Purple\" is used twice"}},
+        {"a bomb's name", [](auto& d) { SetCell(d, 1, "Id", "BombCell_Blue"); }, "cell_templates.json",
+         {"/CellPrefabs/1/Id: \"BombCell_Blue\" is the name of a built-in template"}},
+        {"a destruction effect's name", [](auto& d) { SetCell(d, 0, "Id", "CellPop_Heart"); },
+         "cell_templates.json", {"/CellPrefabs/0/Id: \"CellPop_Heart\" is the name of a built-in template"}},
+        {"the order number's name", [](auto& d) { SetCell(d, 2, "Id", "CellNumber"); }, "cell_templates.json",
+         {"/CellPrefabs/2/Id: \"CellNumber\" is the name of a built-in template"}},
+        {"the count label's name", [](auto& d) { SetCell(d, 2, "Id", "CellMultiplier"); },
+         "cell_templates.json", {"\"CellMultiplier\" is the name of a built-in template"}},
+        {"a HUD template's name", [](auto& d) { SetCell(d, 4, "Id", "TouchVfx"); }, "cell_templates.json",
+         {"/CellPrefabs/4/Id: \"TouchVfx\" is the name of a built-in template"}},
+        {"the name of a monster's effect",
+         [](auto& d) {
+             d.Edit("monsters/monsters.json", [](Json& j) {
+                 j["Effects"][0]["Id"] = "Cell_Green";
+                 for (auto& t : j["Templates"])
+                     for (const char* m : {"destroyVfx", "attackVfx"})
+                         if (t.contains(m) && t[m] == "MonsterDeathPuff") t[m] = "Cell_Green";
+             });
+         },
+         "cell_templates.json", {"/CellPrefabs/4/Id: \"Cell_Green\" is also the name of a template in", "monsters.json"}},
+        {"the name of a projectile's effect",
+         [](auto& d) {
+             d.Edit("bullets/bullet_templates.json", [](Json& j) {
+                 const std::string id = j["Effects"][0]["Id"];
+                 Rename(j, id, "Cell_Heart");
+             });
+         },
+         "cell_templates.json",
+         {"/CellPrefabs/0/Id: \"Cell_Heart\" is also the name of a template in", "bullet_templates.json"}},
+    });
+}
+
+TEST(AuthoredDataRefusal, PerksAndWavesThatWouldBreakTheBattleAreRefused) {
+    auto perk = [](ShippedDataCopy& d, const std::function<void(Json&)>& edit) {
+        d.Edit("perks.json", [&](Json& j) {
+            for (auto& p : j["Perks"])
+                if (p["Id"] == "blue_gauge") edit(p);
+        });
+    };
+    ExpectRefusals({
+        {"an energy change of -100 percent",
+         [&](auto& d) { perk(d, [](Json& p) { p["Effects"][0]["Value"] = -100; }); }, "perks.json",
+         {"/Perks/2/Effects/0/Value: expected a change above -100 percent", "found -100"}},
+        {"an energy change below -100 percent",
+         [&](auto& d) { perk(d, [](Json& p) { p["Effects"][0]["Value"] = -250; }); }, "perks.json",
+         {"/Perks/2/Effects/0/Value: expected a change above -100 percent"}},
+        {"changes that add up to no energy at all",
+         [&](auto& d) { perk(d, [](Json& p) { p["Effects"][0]["Value"] = -60; }); }, "perks.json",
+         {"/Perks/2/Effects/0/Value: ", "the Blue attack would need 0 energy", "-120"}},
+        {"a change that rounds the need down to nothing",
+         // Blue needs 15: 3% of it is 0.45, which rounds to 0.
+         [&](auto& d) {
+             perk(d, [](Json& p) {
+                 p["ObtainableCount"] = 1;
+                 p["Effects"][0]["Value"] = -97;
+             });
+         },
+         "perks.json", {"/Perks/2/Effects/0/Value: ", "the Blue attack would need 0 energy"}},
+        {"a negative count",
+         [&](auto& d) { perk(d, [](Json& p) { p["ObtainableCount"] = -1; }); }, "perks.json",
+         {"/Perks/2/ObtainableCount: expected a count >= 0", "found -1"}},
+        {"a wave that leaves its monsters no hit points",
+         [](auto& d) {
+             // The first wave has only slimes (10 hit points): 0.05 of that is 0.
+             d.Edit("stage_table.json", [](Json& j) { j["Stages"][0]["Waves"][0]["HpMultiplier"] = 0.05; });
+         },
+         "stage_table.json",
+         {"/Stages/0/Waves/0/HpMultiplier: expected a hit-point factor that leaves every monster of the wave "
+          "at least 1 hit point",
+          "\"slime\"", "found 0.05"}},
+        {"a test-stage wave that leaves one kind no hit points",
+         [](auto& d) {
+             d.Edit("test_stage.json", [](Json& j) {
+                 j["Waves"][0]["Monsters"].push_back(Json::parse(R"({"MonsterPrefab":"bat","Count":1})"));
+                 j["Waves"][0]["HpMultiplier"] = 0.12;  // slimes keep 1, bats (8) get 0.96
+             });
+         },
+         "test_stage.json", {"/Waves/0/HpMultiplier: expected a hit-point factor", "\"bat\"", "found 0.12"}},
+    });
+}
+
+TEST(AuthoredDataRefusal, ThePerkChangesTheShippedTableMakesStillLeaveEveryAttackANeed) {
+    ShippedDataCopy d;
+    // Each gauge perk at -15 % twice gives -30 %: well within bounds; a touch more still loads.
+    d.Edit("perks.json", [](Json& j) {
+        for (auto& p : j["Perks"])
+            if (p["Id"] == "green_gauge") p["Effects"][0]["Value"] = -45;
+    });
+    EXPECT_EQ(BattleDataRefusal(d), "");
+}
+
+TEST(AuthoredDataRefusal, AWaveFactorThatKeepsOneHitPointLoads) {
+    ShippedDataCopy d;
+    d.Edit("stage_table.json", [](Json& j) { j["Stages"][0]["Waves"][0]["HpMultiplier"] = 0.1; });
+    ASSERT_EQ(BattleDataRefusal(d), "");
+    const game::GameData data = game::LoadGameData(d.Dir());
+    EXPECT_EQ(data.StageTable.Stages[0].Waves[0].TotalHp(), 5);  // five slimes of 1 hit point
+}
+
+TEST(AuthoredDataRefusal, APerkThatCanNeverBeGainedLoads) {
+    ShippedDataCopy d;
+    d.Edit("perks.json", [](Json& j) {
+        for (auto& p : j["Perks"]) {
+            if (p["Id"] == "normal_damage") p["ObtainableCount"] = 0;
+            if (p["Id"] == "blue_focus") p["ObtainableCount"] = 0;  // grants a custom damage type
+        }
+    });
+    ASSERT_EQ(BattleDataRefusal(d), "");
+    const game::GameData data = game::LoadGameData(d.Dir());
+    EXPECT_EQ(data.FindPerk("normal_damage")->ObtainableCount, 0);
+    EXPECT_EQ(data.FindPerk("blue_focus")->ObtainableCount, 0);
+}
+
+// Basic hit points are written once, in the monster templates the battle builds its monsters from.
+TEST(AuthoredDataRefusal, MonsterHitPointsComeFromTheMonsterTemplatesAlone) {
+    ShippedDataCopy d;
+    d.Edit("monsters/monsters.json", [](Json& j) {
+        for (auto& t : j["Templates"])
+            if (t["Id"] == "slime") t["MaxHpBasic"] = 13;
+    });
+    ASSERT_EQ(BattleDataRefusal(d), "");
+    const game::GameData data = game::LoadGameData(d.Dir());
+    EXPECT_EQ(data.FindMonsterTemplate("slime")->MaxHpBasic, 13);
+    const game::WaveData& first = data.StageTable.Stages[0].Waves[0];  // five slimes
+    ASSERT_EQ(first.Monsters[0].MonsterPrefab, "slime");
+    EXPECT_EQ(first.Monsters[0].MaxHpBasic, 13);
+    EXPECT_EQ(first.TotalHp(), int(first.HpMultiplier * 5 * 13));
+
+    ExpectRefusals({
+        {"hit points written a second time",
+         [](auto& d) { d.Edit("monster_templates.json", [](Json& j) { j["Templates"][0]["MaxHpBasic"] = 10; }); },
+         "monster_templates.json", {"/Templates/0/MaxHpBasic: unknown member \"MaxHpBasic\""}},
+        {"a stage monster without a template",
+         [](auto& d) {
+             d.Edit("monster_templates.json",
+                    [](Json& j) { j["Templates"].push_back(Json::parse(R"({"Id":"dragon"})")); });
+         },
+         "monster_templates.json",
+         {"/Templates/9/Id: expected the id of a monster template in", "monsters/monsters.json",
+          "\"dragon\""}},
+    });
+}
+
+}  // namespace
