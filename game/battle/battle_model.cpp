@@ -126,6 +126,11 @@ void BattleModel::AddFever(int count) {
     FeverGaugeBefore = FeverGaugeCur;
 }
 
+void BattleModel::SetFeverGauge(int value) {
+    FeverGaugeCur = std::clamp(value, 0, FeverGaugeMax);
+    FeverGaugeBefore = FeverGaugeCur;
+}
+
 void BattleModel::Hurt(int damage) {
     curHp = std::clamp(curHp - damage, 0, playerMaxHp);
     if (Links.PlayerAttacked) Links.PlayerAttacked();
@@ -149,10 +154,12 @@ void BattleModel::Win() {
         StageClearInfo info{hpPercent, level(CellColor::Blue), level(CellColor::Purple),
                             level(CellColor::Yellow), level(CellColor::Green)};
         // A refused or failed save must not take the result away from the player: the record is
-        // lost for this run, the log says why, and the win goes on.
+        // lost (the stored progress stays as it was), the log says why, the win panel tells the
+        // player, and the win goes on.
         try {
             Storage::StageClear(stageIdx, info);
         } catch (const std::exception& e) {
+            progressNotSaved = true;
             engine::log::ErrorF("battle", "the clear of stage {} was not stored: {}", stageIdx + 1, e.what());
         }
         AnalyticsManager::StageClear(stageIdx, hpPercent);

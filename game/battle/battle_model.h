@@ -77,6 +77,9 @@ class BattleModel : public TesselLib::Engine::SingletonBehaviourOnScene<BattleMo
     int feverCount = 0;
     float touchTime = 0.0f;
     ResultState Result() const { return result; }
+    // This battle was won on a stage of the table but its clear could not be stored; the win panel
+    // says so.
+    bool ProgressNotSaved() const { return progressNotSaved; }
     BattleLinks Links;
 
     // --- operations ---
@@ -84,6 +87,11 @@ class BattleModel : public TesselLib::Engine::SingletonBehaviourOnScene<BattleMo
     void AddBasicCount(int count);
     void AddColor(CellColor color, int count);
     void AddFever(int count);
+    // Sets the gauge from outside the counts: a boss's onboarding fills it, the fever button empties
+    // it. No ready effects, as the caller brings its own notice; and the next count compares with
+    // this value, so a gauge filled here is not taken for newly full then, and one emptied here is
+    // when counts fill it again.
+    void SetFeverGauge(int value);
     void Hurt(int damage);
     void Heal(int value);
     void Win();
@@ -114,6 +122,7 @@ class BattleModel : public TesselLib::Engine::SingletonBehaviourOnScene<BattleMo
     std::optional<game::ExpModel> expModel;
     std::optional<game::BuffModel> buffModel;
     ResultState result = ResultState::Playing;
+    bool progressNotSaved = false;
     static inline int blockCounter = 0;
 };
 

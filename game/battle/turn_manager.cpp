@@ -19,7 +19,8 @@ void TurnManager::Update() {
     const float dt = GetEngine().GetTime().deltaTime;
     switch (currentTurn) {
         case Turn::Player:
-            if (turnCount <= 0 && (!Links.BoardIdle || Links.BoardIdle())) {
+            // A starting fever ends in the attack phase itself.
+            if (turnCount <= 0 && !isFeverStarting && (!Links.BoardIdle || Links.BoardIdle())) {
                 SpawnTemplate(GetEngine(), attackStartVfx);
                 StartRoutine(DelaySequence(PlayerAttackPreDelay, Action::AttackTurn));
             }
@@ -32,7 +33,7 @@ void TurnManager::Update() {
             turnTime -= dt;
             if (turnTime < 0.0f) {
                 if (!(model && model->Result() == BattleModel::ResultState::Lose) && Links.ShowTurnCount)
-                    Links.ShowTurnCount(3);
+                    Links.ShowTurnCount(PlayerTurnCount);
                 // Repeats every frame while the first player phase waits for the banner; the
                 // sequence ignores the repeats.
                 StartRoutine(PlayerTurnSequence());
@@ -109,6 +110,7 @@ void TurnManager::Fever() {
 }
 
 engine::Routine TurnManager::FeverSequence() {
+    isFeverStarting = true;
     if (BattleModel* model = BattleModel::Instance()) model->BlockInput(true);
     if (Links.StartFeverMusic) Links.StartFeverMusic();
     co_await engine::WaitSeconds{kFeverStartBlock};
@@ -116,6 +118,7 @@ engine::Routine TurnManager::FeverSequence() {
     if (model) model->BlockInput(false);
     currentTurn = Turn::Fever;
     turnTime = model ? model->GameConstants.FeverTime : 0.0f;
+    isFeverStarting = false;
 }
 
 }  // namespace game

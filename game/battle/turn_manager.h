@@ -64,6 +64,10 @@ class TurnManager : public TesselLib::Engine::SingletonBehaviourOnScene<TurnMana
     int turnCount = 3;
     bool isFirstTurn = true;
     bool isWaitingOnPlayerTurn = false;
+    // A fever has been asked for and its blocked start is running: the fever has taken over the
+    // player's phase, and the spent touches must not begin the pause before the attack phase, whose
+    // action would cut the fever short.
+    bool isFeverStarting = false;
 };
 
 }  // namespace game

@@ -166,7 +166,7 @@ void CellManager::RefreshTouchDisplay() {
     const TurnManager* turns = TurnManager::Instance();
     if (!turns) return;
     const int t = turns->TurnCount;
-    if (t < 1 || t > 3) return;
+    if (t < 1) return;
     if (Links.ChangeTurnCountImage)
         Links.ChangeTurnCountImage(t);
     else if (turns->Links.ShowTurnCount)

@@ -145,7 +145,7 @@ engine::Routine StageWaveGenerator::Onboarding(MonsterHandle mon) {
         while (bossNoticeGO) co_await engine::NextFrame{};
         block.Release();
         if (BattleModel* model = BattleModel::Instance()) {
-            model->FeverGaugeCur = model->FeverGaugeMax;
+            model->SetFeverGauge(model->FeverGaugeMax);
             model->touchTime = kFeverHintDelay;
         }
     }

@@ -22,6 +22,8 @@ inline constexpr const char* kSymbolGreen = "ui/symbol_leaf.svg";
 inline constexpr const char* kTurnPlayer3 = "ui/turn_player_3.svg";
 inline constexpr const char* kTurnPlayer2 = "ui/turn_player_2.svg";
 inline constexpr const char* kTurnPlayer1 = "ui/turn_player_1.svg";
+// Touches left beyond the pictures above: the number is written over this one.
+inline constexpr const char* kTurnPlayerMany = "ui/turn_player_many.svg";
 inline constexpr const char* kTurnAttack = "ui/turn_attack.svg";
 inline constexpr const char* kTurnFever = "ui/turn_fever.svg";
 inline constexpr const char* kTurnEnemy = "ui/turn_enemy.svg";

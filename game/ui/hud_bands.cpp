@@ -89,14 +89,18 @@ void BuildTurnIndicator(Object& layer, BattleHud& hud) {
     Object& root = Centred(layer, "TurnCount", Band::Middle, {40, kBandTop + 2, 198, 122}).GetObject();
     auto& image = AddImage(root, "Picture", Band::Inside, {0, 0, 198, 122}, art::kTurnPlayer3);
     auto& caption = AddLabel(root, "Caption", Band::Inside, {0, 84, 198, 36}, "YOUR TURN", 28);
+    // Where the pictures of one to three touches draw their digit.
+    auto& number = AddLabel(root, "Touches", Band::Inside, {8, 8, 84, 76}, "", 64);
     root.AddComponentWith<engine::Animator>(
         [](engine::Animator& a) { a.SetController(TurnIndicatorController()); });
     hud.turnCount = engine::WeakOf(&root.AddComponentWith<UITurnCount>([&](UITurnCount& t) {
-        t.turnCountSprites = {art::kTurnPlayer3, art::kTurnPlayer2, art::kTurnPlayer1,
-                              art::kTurnAttack,  art::kTurnFever,   art::kTurnEnemy};
-        t.turnCountCaptions = {"YOUR TURN", "YOUR TURN", "YOUR TURN", "ATTACK!", "FEVER!", "ENEMY"};
+        t.turnCountSprites = {art::kTurnPlayer3, art::kTurnPlayer2, art::kTurnPlayer1, art::kTurnAttack,
+                              art::kTurnFever,   art::kTurnEnemy,   art::kTurnPlayerMany};
+        t.turnCountCaptions = {"YOUR TURN", "YOUR TURN", "YOUR TURN", "ATTACK!",
+                               "FEVER!",    "ENEMY",     "YOUR TURN"};
         t.turnCountImage = engine::WeakOf(&image);
         t.turnCountText = engine::WeakOf(&caption);
+        t.turnCountNumber = engine::WeakOf(&number);
     }));
 }
 

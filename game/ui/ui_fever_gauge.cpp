@@ -27,7 +27,7 @@ void UIFeverGauge::OnClickFeverButton() {
         return;
     }
     turns->Fever();
-    model->FeverGaugeCur = 0;
+    model->SetFeverGauge(0);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The turn indicator: the touches left in the player's turn, the attack phase, the enemy phase and
 // the fever, each with its own picture (and caption) and a bump of the indicator when it changes.
+// A turn may have more touches than there are pictures of them; those counts are written as a
+// number over a plain picture.
 // The turn cycle and the chain destruction set the touches left through Instance().
 #pragma once
 
@@ -23,7 +25,9 @@ class UITurnCount : public engine::Component {
         Player_1 = 2,
         Player_0 = 3,
         Player_Fever = 4,
-        Enemy = 5
+        Enemy = 5,
+        // More touches left than the pictures above show; the number is written over its picture.
+        Player_Many = 6
     };
 
     // The animator's states.
@@ -40,8 +44,10 @@ class UITurnCount : public engine::Component {
     // A word under the picture for each type, so the phase does not hang on the picture alone.
     std::vector<std::string> turnCountCaptions;
     engine::Weak<engine::ui::Label> turnCountText;
+    // The touches left, written over the picture when it has no number of its own.
+    engine::Weak<engine::ui::Label> turnCountNumber;
 
-    // Shows the touches left: 3, 2 or 1. Other values change nothing.
+    // Shows the touches left, however many a turn has; 0 or fewer change nothing.
     void ChangeTurnCountImage(int turnCount);
 
     TurnCountType BeforeTurn() const { return beforeTurn; }
@@ -56,7 +62,7 @@ class UITurnCount : public engine::Component {
     void OnDestroy() override;
 
   private:
-    void Show(TurnCountType type);
+    void Show(TurnCountType type, int touches = 0);
     // Starts a state from its beginning.
     void Restart(const char* state);
 
@@ -64,6 +70,9 @@ class UITurnCount : public engine::Component {
     engine::Weak<engine::Animator> anim;
     TurnCountType beforeTurn = TurnCountType::Player_3;
     TurnCountType currentTurn = TurnCountType::Player_3;
+    // Touches under Player_Many differ by number alone, so the bump compares them too.
+    int beforeTouches = 3;
+    int currentTouches = 3;
 };
 
 }  // namespace game

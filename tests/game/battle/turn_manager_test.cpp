@@ -169,6 +169,80 @@ TEST(TurnCycle, FeverBlocksInputForOnePointTwoSecondsThenRunsFeverTimeThenAttack
     EXPECT_EQ(s.Turns()->TurnCount, -2);
 }
 
+// The phases a battle passes through from now on, each with the game time it began, until `until`
+// has begun again or maxFrames have run; a frame hook may change the world before each frame is judged.
+struct PhaseLog {
+    std::vector<Turn> turns;
+    std::vector<double> starts;
+    void Follow(BattleScene& s, Turn until, const std::function<void(int)>& eachFrame = {},
+                int maxFrames = 60 * 20) {
+        Turn last = s.Turn();
+        int frame = 0;
+        s.RunUntil(
+            [&] {
+                ++frame;
+                if (eachFrame) eachFrame(frame);
+                if (s.Turn() != last) {
+                    last = s.Turn();
+                    turns.push_back(last);
+                    starts.push_back(s.Now());
+                }
+                return !turns.empty() && last == until;
+            },
+            maxFrames);
+    }
+};
+
+TEST(TurnCycle, AFeverAskedForOverTheLastChainKeepsItsWholeTimeWhenTheBoardSettlesAnyTime) {
+    // The touches are spent and the last chain is still being destroyed when the fever is asked for;
+    // the board settles `settlesAfter` frames later. The pause before the attack phase (0.4 s) must
+    // not begin over a fever that is starting, so it can never cut the fever short.
+    struct Case {
+        const char* name;
+        int settlesAfter;  // 0: already settled in the frame the fever is asked for
+    };
+    const Case cases[] = {
+        {"settled as the fever is asked for", 0},
+        {"settles the next frame", 1},
+        {"settles early in the blocked start", 30},
+        {"the pause would end as the fever begins", 48},
+        {"the pause would end just inside the fever", 50},
+        {"settles in the last blocked frame", 71},
+        {"settles during the fever", 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool idle = false;
+        BattleScene s(0, {}, [&](BattleScene& b) { b.core.turns->Links.BoardIdle = [&] { return idle; }; });
+        s.CountTemplate(game::battle_templates::kAttackStartVfx);
+        s.ToPlayerPhase();
+        SpendTouches(s);
+        s.Run(1);
+        ASSERT_EQ(s.Turn(), Turn::Player);
+        idle = c.settlesAfter == 0;
+        s.Turns()->Fever();
+        const double asked = s.Now();
+
+        PhaseLog log;
+        log.Follow(s, Turn::Player, [&](int frame) {
+            if (frame == c.settlesAfter) idle = true;
+        });
+        // The fever comes after its blocked start and runs its whole time; the attack phase, the
+        // pause after it, the enemy phase and a new player phase follow.
+        const std::vector<Turn> expected{Turn::Fever, Turn::PlayerAttack, Turn::Delay, Turn::Enemy, Turn::Player};
+        EXPECT_EQ(log.turns, expected);
+        if (log.turns != expected) continue;
+        EXPECT_NEAR(log.starts[0] - asked, 1.2, kDt + 1e-4);
+        EXPECT_NEAR(log.starts[1] - log.starts[0], 5.0, kDt + 1e-4);
+        EXPECT_NEAR(log.starts[3] - log.starts[2], 0.6, kDt + 1e-4);
+        EXPECT_NEAR(log.starts[4] - log.starts[3], 1.5, kDt + 1e-4);
+        s.Run(1);
+        EXPECT_EQ(s.Turns()->TurnCount, 3);
+        // The fever took over the spent touches: no attack start of its own.
+        EXPECT_EQ(s.Copies(game::battle_templates::kAttackStartVfx), 0);
+    }
+}
+
 TEST(TurnCycle, AfterALossThePhasesCycleWithoutNoticesOrTouchCountResets) {
     std::vector<int> shown;
     BattleScene s(0, {}, [&](BattleScene& b) {

@@ -277,6 +277,23 @@ TEST(TouchDisplay, IsRefreshedAfterEachChainWithOneToThreeTouchesLeft) {
     EXPECT_EQ(shown, (std::vector<int>{2, 1}));
 }
 
+TEST(TouchDisplay, ShowsTheTouchesLeftOfATurnOfMoreThanThree) {
+    Board b;
+    std::vector<int> shown;
+    b.Manager()->Links.ChangeTurnCountImage = [&](int t) { shown.push_back(t); };
+    b.Turns()->PlayerTurnCount = 6;
+    b.ToPlayerPhase();
+    ASSERT_EQ(b.TouchesLeft(), 6);
+    for (int i = 0; i < 2; ++i) {
+        Cell& c = b.Place(CellColor::Blue, {float(i) - 1.0f, -4.0f - float(i)});
+        b.Run(1);
+        b.Tap(c.Position());
+        ASSERT_GT(b.RunUntil([&] { return b.State() == State::Idle; }), 0);
+        b.Run(1);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{5, 4}));
+}
+
 TEST(TouchDisplay, FallsBackToTheTurnManagersLink) {
     Board b;
     std::vector<int> shown;

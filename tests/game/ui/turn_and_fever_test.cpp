@@ -111,10 +111,66 @@ TEST(TurnIndicator, PlaysFeverThroughoutTheFeverThenTheAttack) {
     EXPECT_EQ(ind.plays.Count("Attack"), 1);
 }
 
-TEST(TurnIndicator, OtherTouchCountsChangeNothing) {
+TEST(TurnIndicator, ShowsWhateverNumberOfTouchesATurnHas) {
+    // The touches per turn are authored data: the indicator opens each player turn with that many,
+    // and after a chain shows one fewer, each change bumping once. Counts without a picture of
+    // their own write the number over the plain picture.
+    struct Shown {
+        const char* sprite;
+        const char* number;
+    };
+    auto expected = [](int touches) {
+        switch (touches) {
+            case 3: return Shown{art::kTurnPlayer3, ""};
+            case 2: return Shown{art::kTurnPlayer2, ""};
+            case 1: return Shown{art::kTurnPlayer1, ""};
+            case 4: return Shown{art::kTurnPlayerMany, "4"};
+            case 6: return Shown{art::kTurnPlayerMany, "6"};
+            case 7: return Shown{art::kTurnPlayerMany, "7"};
+        }
+        ADD_FAILURE() << "no expectation for " << touches;
+        return Shown{"", ""};
+    };
+    for (int touches : {1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(touches);
+        HudScene h(0, [&](game::GameData& d) { d.Battle.PlayerTurnCount = touches; });
+        Indicator ind{h};
+        ASSERT_NE(h.hud.turnCount->turnCountNumber.Get(), nullptr);
+        auto number = [&] { return h.hud.turnCount->turnCountNumber->text; };
+        ind.RunUntil(Turn::Player);
+        ind.Run(10);
+        EXPECT_EQ(ind.Sprite(), expected(touches).sprite);
+        EXPECT_EQ(number(), expected(touches).number);
+        EXPECT_EQ(ind.Caption(), "YOUR TURN");
+        EXPECT_EQ(ind.plays.Count("Bump_Small"), 1);
+        if (touches == 1) continue;
+
+        ind.plays.Clear();
+        h.s.CallInFrame([&] {
+            h.Turns().PlayerTouch();
+            UITurnCount::Instance()->ChangeTurnCountImage(touches - 1);
+        });
+        ind.Run(20);
+        EXPECT_EQ(ind.Sprite(), expected(touches - 1).sprite);
+        EXPECT_EQ(number(), expected(touches - 1).number);
+        EXPECT_EQ(ind.plays.Count("Bump_Small"), 1);
+
+        // The phases' own pictures carry no number.
+        h.Model().basicAttackStack = 5;  // holds the attack phase
+        h.s.CallInFrame([&] {
+            for (int i = 1; i < touches; ++i) h.Turns().PlayerTouch();
+        });
+        ind.RunUntil(Turn::PlayerAttack);
+        ind.Run(1);
+        EXPECT_EQ(ind.Sprite(), art::kTurnAttack);
+        EXPECT_EQ(number(), "");
+    }
+}
+
+TEST(TurnIndicator, NoTouchesOrFewerChangeNothing) {
     HudScene h;
     h.Run(2);
-    for (int n : {0, 4, -1}) h.hud.turnCount->ChangeTurnCountImage(n);
+    for (int n : {0, -1}) h.hud.turnCount->ChangeTurnCountImage(n);
     EXPECT_EQ(h.hud.turnCount->CurrentTurn(), UITurnCount::TurnCountType::Enemy);
 }
 
@@ -174,6 +230,27 @@ TEST(FeverButton, TheInputBlockerKeepsTheButtonFromBeingPressed) {
     ASSERT_TRUE(h.s.core.inputBlocker->ActiveSelf());
     h.Tap(h.hud.feverButton->GetObject());
     EXPECT_EQ(h.Model().feverCount, 0);
+}
+
+TEST(FeverButton, AGaugeEmptiedByTheFeverIsReadyAgainWhenCountsFillIt) {
+    // A gauge of one step: the first count after the fever fills it from empty, and that must read
+    // as newly full.
+    HudScene h(0, [](game::GameData& d) { d.Battle.FeverGaugeMax = 1; });
+    h.s.CountTemplate(tpl::kFeverReady);
+    h.s.store->SetString(game::BattleModel::kFeverOnboardKey, "true");  // the onboarding was seen
+    h.s.ToPlayerPhase();
+    h.Model().AddCount(game::CellColor::Blue, 1, {});
+    EXPECT_EQ(h.s.Copies(tpl::kFeverReady), 1);
+
+    h.Tap(h.hud.feverButton->GetObject());
+    ASSERT_EQ(h.Model().feverCount, 1);
+    EXPECT_EQ(h.Model().FeverGaugeCur, 0);
+    ASSERT_GE(h.s.RunUntil([&] { return h.Turns().CurrentTurn() == Turn::Fever; }), 0);
+    h.Model().basicAttackStack = 0;  // nothing fires the shots here
+    ASSERT_GE(h.s.RunUntil([&] { return h.Turns().CurrentTurn() == Turn::Player; }), 0);
+    h.Model().AddCount(game::CellColor::Blue, 1, {});
+    EXPECT_EQ(h.Model().FeverGaugeCur, 1);
+    EXPECT_EQ(h.s.Copies(tpl::kFeverReady), 2);
 }
 
 }  // namespace
