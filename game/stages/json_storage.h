@@ -30,13 +30,14 @@ class JsonStorage {
         return value;
     }
 
-    // Caches t and rewrites the stored text. Throws engine::KvStoreError when the store cannot
-    // commit the write (the cache keeps t), and std::runtime_error when there is no store.
+    // Rewrites the stored text, then caches t. Throws engine::KvStoreError when the store cannot
+    // commit the write, and std::runtime_error when there is no store; either way the cache stays
+    // as it was, so the run goes on with what the store holds.
     void Set(T t) {
+        if (!store) throw std::runtime_error("no key-value store is open; \"" + key + "\" was not saved");
+        store->SetString(key, engine::Serialize(t));
         value = std::move(t);
         loaded = true;
-        if (!store) throw std::runtime_error("no key-value store is open; \"" + key + "\" was not saved");
-        store->SetString(key, engine::Serialize(value));
     }
 
     const std::string& Key() const { return key; }

@@ -30,17 +30,19 @@ StageProgression& Storage::GetStageProgression() {
 }
 
 void Storage::StageClear(int stageIdx, StageClearInfo clearInfo) {
-    StageProgression& p = GetStageProgression();
-    const int n = int(p.Stages.size());
+    const StageProgression& current = GetStageProgression();
+    const int n = int(current.Stages.size());
     if (stageIdx < 0 || stageIdx > n) throw StorageError("invalid stage idx");
+    // Merged into a copy: the cached progress, which callers hold, changes only once the store has
+    // the new document, so a failed write leaves the run agreeing with what is stored.
+    StageProgression next = current;
     if (stageIdx < n) {
-        clearInfo.HpPercent = std::max(clearInfo.HpPercent, p.Stages[size_t(stageIdx)].HpPercent);
-        p.Stages[size_t(stageIdx)] = clearInfo;
+        clearInfo.HpPercent = std::max(clearInfo.HpPercent, next.Stages[size_t(stageIdx)].HpPercent);
+        next.Stages[size_t(stageIdx)] = clearInfo;
     } else {
-        p.Stages.push_back(clearInfo);
+        next.Stages.push_back(clearInfo);
     }
-    // Set takes the value by copy; the cache must stay the object callers already hold.
-    progressionStorage().Set(p);
+    progressionStorage().Set(std::move(next));
 }
 
 }  // namespace game

@@ -32,7 +32,8 @@ class Storage {
     // Merges one clear into the progress and rewrites the stored document. A stage cleared before
     // keeps its best HpPercent and takes the new colour levels; the live stage (index = number of
     // records) is appended. Any other index throws StorageError("invalid stage idx") and changes
-    // nothing.
+    // nothing. A write the store refuses (engine::KvStoreError), or no store at all
+    // (std::runtime_error), changes nothing either: the cached progress stays what is stored.
     static void StageClear(int stageIdx, StageClearInfo clearInfo);
 
   private:

@@ -88,8 +88,13 @@ void BuildWin(Object& panel, BattleHud& hud) {
     auto& hpText = AddLabel(card, "HpLeft", Band::Inside, {0, 440, 860, 70}, "", 52);
     AddLabel(card, "Hint", Band::Inside, {0, 530, 860, 56}, "Stars at 30%, 50% and 100% HP", 34,
              Color::Hex(0xB8C4E0));
+    // Hidden unless the win could not be stored; the panel shows it when it opens.
+    auto& notSaved = AddLabel(card, "ProgressNotSaved", Band::Inside, {0, 592, 860, 50},
+                              "Progress could not be saved", 36, kDefeat);
+    notSaved.GetObject().SetActive(false);
     hud.resultWin = engine::WeakOf(&panel.AddComponentWith<UIResultWin>([&](UIResultWin& w) {
         w.hpText = engine::WeakOf(&hpText);
+        w.progressNotSavedText = engine::WeakOf(&notSaved);
         w.StarHolder = engine::WeakOf(&move);
         w.Star1 = stars[0];
         w.Star2 = stars[1];

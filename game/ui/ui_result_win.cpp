@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "game/battle/battle_model.h"
 #include "game/stages/storage.h"
@@ -26,6 +27,12 @@ int UIResultWin::CurrentHpPercent() {
 }
 
 void UIResultWin::Init() {
+    const BattleModel* model = BattleModel::Instance();
+    const bool notSaved = model && model->ProgressNotSaved();
+    if (engine::ui::Label* notice = progressNotSavedText.Get())
+        notice->GetObject().SetActive(notSaved);
+    else if (notSaved)
+        engine::log::ErrorF("hud", "the win panel has no notice to say the progress could not be saved");
     GetObject().SetActive(true);
     starSequence = StartRoutine(StarSequence());
 }

@@ -22,8 +22,12 @@ class UIResultWin : public engine::Component {
     float NextStarShowDelay = 0.5f;
     // Says the percentage the stars went by ("60% HP left"), so the count of stars explains itself.
     engine::Weak<engine::ui::Label> hpText;
+    // Shown only when this battle's clear could not be stored, so the player knows the lobby will
+    // not count it; the log keeps the reason.
+    engine::Weak<engine::ui::Label> progressNotSavedText;
 
-    // Shows the panel and starts the stars.
+    // Shows the panel, with the unsaved-progress notice exactly when this battle's clear could not
+    // be stored, and starts the stars.
     void Init();
     void MoveStarsUp();
 

@@ -173,11 +173,11 @@ TEST_F(ProgressStorage, AnEarlierBackupIsNeverOverwritten) {
     EXPECT_EQ(store->GetString(std::string(kKey) + ".damaged.3"), "third");
 }
 
-TEST_F(ProgressStorage, WithoutAStoreAClearIsKeptForTheRunAndReportedUnsaved) {
+TEST_F(ProgressStorage, WithoutAStoreAClearIsReportedUnsavedAndLeavesTheProgressAsItWas) {
     Storage::Use(nullptr);
     EXPECT_TRUE(Storage::GetStageProgression().Stages.empty());
     EXPECT_THROW(Storage::StageClear(0, {50, 0, 0, 0, 0}), std::runtime_error);
-    EXPECT_EQ(Storage::GetStageProgression().Stages.size(), 1u);
+    EXPECT_TRUE(Storage::GetStageProgression().Stages.empty());
 }
 
 TEST_F(ProgressStorage, TheDebugComponentShowsAndForwards) {

@@ -10,6 +10,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui_render/ui_render.h"
+#include "game/stages/storage.h"
+#include "game/support/unwritable_store.h"
 #include "game/ui/ui_result_win.h"
 #include "hud_fixture.h"
 
@@ -67,6 +69,9 @@ int Count(const engine::Image& img, engine::Rect reference, engine::Color colour
     return n;
 }
 
+// Where the win panel says that the progress could not be saved, below the star hint.
+constexpr engine::Rect kUnsavedNoticeArea{200, 1030, 680, 56};
+
 TEST(HudRender, ThePlayersPhaseShowsHitPointsTurnAndGauges) {
     RenderedHud h;
     h.s.ToPlayerPhase();
@@ -109,6 +114,24 @@ TEST(HudRender, TheWinPanelShowsItsTitleStarsAndButtons) {
     EXPECT_GT(Count(img, {200, 470, 680, 110}, engine::Color::Hex(0xFFD34D)), 500);        // the title
     EXPECT_GT(Count(img, {240, 1170, 600, 150}, engine::Color::Hex(0xFFB030), 60), 2000);  // next stage
     EXPECT_EQ(h.hud.resultWin->hpText->text, "60% HP left");
+    EXPECT_EQ(Count(img, kUnsavedNoticeArea, engine::Color::Hex(0xFF6B6B)), 0);  // stored: no notice
+}
+
+TEST(HudRender, AWinThatCouldNotBeStoredSaysSoOnThePanel) {
+    test_support::UnwritableStore store;
+    RenderedHud h;
+    game::Storage::Use(store.Get());
+    game::Storage::GetStageProgression();  // read while the file can still be read
+    h.Run(2);
+    store.BlockWrites();
+    h.s.CallInFrame([&] { h.Model().Win(); });
+    h.RunSeconds(2.0f + 3.5f + 1.0f);
+    const engine::Image img = h.Shot("win_panel_not_saved");
+    EXPECT_GT(Count(img, kUnsavedNoticeArea, engine::Color::Hex(0xFF6B6B)), 150);
+    // The rest of the panel is the win as always.
+    EXPECT_GT(Count(img, {200, 470, 680, 110}, engine::Color::Hex(0xFFD34D)), 500);        // the title
+    EXPECT_GT(Count(img, {240, 1170, 600, 150}, engine::Color::Hex(0xFFB030), 60), 2000);  // next stage
+    store.AllowWrites();
 }
 
 TEST(HudRender, TheLosePanelShowsItsTitleAndButtons) {
