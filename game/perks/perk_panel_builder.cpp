@@ -165,8 +165,14 @@ PerkPanel BuildPerkPanel(engine::Engine& e, engine::Object& canvasRoot, const Ga
 }
 
 engine::Weak<UIPerkTooltipManager> BuildPerkTooltips(engine::Engine& e, engine::Object& parent,
-                                                     const std::array<engine::Object*, 4>& areas) {
-    (void)e;
+                                                     const std::array<engine::Object*, 4>& areas,
+                                                     const GameData& data, const BulletTemplateSet& bullets) {
+    constexpr CellColor kTooltipColours[] = {CellColor::Blue, CellColor::Purple, CellColor::Yellow,
+                                             CellColor::Green};
+    // Read first, so that a missing projectile fails the scene before any tooltip is half made.
+    std::array<PerkTooltipAttack, 4> attacks{};
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (areas[i]) attacks[i] = ReadPerkTooltipAttack(e, bullets, kTooltipColours[i]);
     std::array<engine::Weak<UIPerkTooltip>, 4> tooltips;
     for (size_t i = 0; i < areas.size(); ++i) {
         engine::Object* area = areas[i];
@@ -197,6 +203,8 @@ engine::Weak<UIPerkTooltipManager> BuildPerkTooltips(engine::Engine& e, engine::
             m.PurplePerkTooltip = tooltips[1];
             m.YellowPerkTooltip = tooltips[2];
             m.GreenPerkTooltip = tooltips[3];
+            m.Stages = &data.StageTable;
+            m.Attacks = attacks;
         }));
 }
 

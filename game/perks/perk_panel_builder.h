@@ -13,6 +13,7 @@ class Engine;
 
 namespace game {
 
+struct BulletTemplateSet;
 struct GameData;
 class PerkManager;
 class PerkSelectListUI;
@@ -37,7 +38,11 @@ PerkPanel BuildPerkPanel(engine::Engine& engine, engine::Object& canvasRoot, con
 
 // Adds the tooltip manager and one tooltip inside each of the areas given for Blue, Purple, Yellow
 // and Green (UI objects of the HUD; each tooltip stretches over its area). A null area gets none.
+// Each tooltip tells of its colour's attack as bullets' projectile for it is authored, and of the
+// stages of data's table; a colour with a tooltip but no projectile throws DataError naming it.
+// data must outlive the scene; bullets is read only while building.
 engine::Weak<UIPerkTooltipManager> BuildPerkTooltips(engine::Engine& engine, engine::Object& parent,
-                                                     const std::array<engine::Object*, 4>& areas);
+                                                     const std::array<engine::Object*, 4>& areas,
+                                                     const GameData& data, const BulletTemplateSet& bullets);
 
 }  // namespace game

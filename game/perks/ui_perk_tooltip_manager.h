@@ -1,25 +1,66 @@
 // Keeps the four attack colours' perk tooltips up to date each frame: whether the colour's perks
-// are available on this stage, still needed, or what its unlocked attack does.
+// are offered on this stage (and from which stage on, when not), still needed, or what its unlocked
+// attack does. What the attack does is read from the colour's projectile template when the scene is
+// built, and completed each frame by the perks held, so the text follows the data and the buffs.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "game/battle/cell_color.h"
+#include "game/perks/perk_data.h"
+#include "game/perks/perk_effect_type.h"
 #include "game/perks/perk_state.h"
 #include "game/perks/ui_perk_tooltip.h"
+#include "game/stages/stage_table.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 
-// Stages numbered below this show every colour as not yet available.
-inline constexpr int kFirstPerkTooltipStage = 3;
+class BuffModel;
+struct BulletTemplateSet;
 
-// The state a colour's tooltip shows: stage numbers (index + 1) below 3 lock every colour; then a
+// The parts of a colour attack's projectile that its tooltip tells of, as authored. A gated part
+// acts only while the battle's buffs hold its gate (None: always).
+struct PerkTooltipAttack {
+    bool Chains = false;
+    int TargetChainCount = 0;  // before the colour's chain buff
+    bool Splits = false;
+    PerkEffectType SplitGate = PerkEffectType::None;
+    bool Slows = false;
+    bool Rebounds = false;
+    bool Explodes = false;  // leaves an explosion where it hits
+    PerkEffectType ExplosionGate = PerkEffectType::None;
+};
+
+// Reads the attack of color's projectile (the set's ColorProjectiles entry) by building its
+// behaviour parts on a resting, inactive object of engine. Throws DataError naming the entry when
+// the colour has no projectile.
+PerkTooltipAttack ReadPerkTooltipAttack(engine::Engine& engine, const BulletTemplateSet& bullets,
+                                        CellColor color);
+
+// Whether the perk panel can offer perks of color on stage: the stage has the colour and the table
+// holds a perk of it.
+bool StageOffersPerkColor(const StageData* stage, CellColor color, const std::vector<const PerkData*>& perkTable);
+
+// The state a colour's tooltip shows: a colour this stage does not offer is stage-locked; then a
 // colour with no perk gained is locked.
-PerkState PerkTooltipState(int stageIdx, int colorLevel);
-// The tooltip's text for a colour in a state; empty where there is none.
-std::string PerkTooltipText(PerkState state, CellColor color);
+PerkState PerkTooltipState(bool stageOffersColor, int colorLevel);
+
+// The stage-locked text: the first stage after stageIdx that offers the colour, as "Available after
+// Stage {n}" (the stage's number, index + 1), or "Not available on this stage" when none does.
+std::string StageLockedTooltipText(const StageTable& stages, int stageIdx, CellColor color,
+                                   const std::vector<const PerkData*>& perkTable);
+
+// The unlocked text of a colour's attack with the buffs held: "Crash <sprite={colour}> to \n" and
+// what the projectile does.
+std::string UnlockedTooltipText(CellColor color, const PerkTooltipAttack& attack, const BuffModel& buffs);
 
 class UIPerkTooltipManager : public engine::Component {
   public:
@@ -28,14 +69,31 @@ class UIPerkTooltipManager : public engine::Component {
     engine::Weak<UIPerkTooltip> YellowPerkTooltip;
     engine::Weak<UIPerkTooltip> GreenPerkTooltip;
 
+    // Set by the builder: the stage table (for the stage a colour arrives at) and each colour's
+    // attack, Blue, Purple, Yellow, Green.
+    const StageTable* Stages = nullptr;
+    std::array<PerkTooltipAttack, 4> Attacks{};
+
   protected:
     void Update() override;
 
   private:
+    // What a text was made from; the text is made again only when this changes.
+    struct Shown {
+        bool valid = false;
+        PerkState state = PerkState::StageLocked;
+        int chainCount = 0;
+        bool splits = false;
+        bool explodes = false;
+        bool operator==(const Shown&) const = default;
+    };
+    void Show(size_t slot, CellColor color, PerkState state, const engine::Weak<UIPerkTooltip>& tooltip);
+
     PerkState bluePerkState = PerkState::StageLocked;
     PerkState purplePerkState = PerkState::StageLocked;
     PerkState yellowPerkState = PerkState::StageLocked;
     PerkState greenPerkState = PerkState::StageLocked;
+    std::array<Shown, 4> shown{};
 };
 
 }  // namespace game

@@ -130,7 +130,7 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     // The choice panel covers the whole screen and takes every touch while it is open.
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
     s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
-    BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud));
+    BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud), data.Game, data.Bullets);
 
     root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) { r.FeverButton = s.hud.feverButton; });
     return s;

@@ -3,6 +3,10 @@
 #include <array>
 
 #include "engine/ui/rect_transform.h"
+#include "game/combat/bullet_templates.h"
+#include "game/data/game_data_loader.h"
+#include "game/perks/buff_model.h"
+#include "game/perks/perk_effect.h"
 #include "game/perks/perk_scene.h"
 #include "game/perks/ui_perk_tooltip.h"
 #include "game/perks/ui_perk_tooltip_manager.h"
@@ -13,65 +17,96 @@ using namespace perk_test;
 using game::PerkState;
 
 const char* kBlue = "Crash <sprite=1> to \nAoE damage";
-const char* kPurple = "Crash <sprite=2> to \nProjectile shatters when hits an enemy, \napplying slow effect";
-const char* kYellow = "Crash <sprite=3> to \nProjectile bounces 4 times";
+const char* kPurpleSlow = "Crash <sprite=2> to \nProjectile slows the enemies it hits";
 const char* kGreen = "Crash <sprite=4> to \nProjectile rebounds off walls";
 
-TEST(PerkTooltipText, EachStateAndColourHasItsText) {
+TEST(UnlockedTooltipText, TellsOfEachPartOfTheAttackThatActsWithTheBuffsHeld) {
+    using game::PerkTooltipAttack;
+    PerkTooltipAttack chain;
+    chain.Chains = true;
+    chain.TargetChainCount = 4;
+    PerkTooltipAttack split;
+    split.Splits = true;
+    split.SplitGate = PerkEffectType::PurpleBulletSplit;
+    split.Slows = true;
+    PerkTooltipAttack rebound;
+    rebound.Rebounds = true;
+    PerkTooltipAttack blast;
+    blast.Explodes = true;
+    PerkTooltipAttack gatedBlastChain = chain;
+    gatedBlastChain.TargetChainCount = 1;
+    gatedBlastChain.Explodes = true;
+    gatedBlastChain.ExplosionGate = PerkEffectType::YellowBulletSpawnExplosion;
     struct Case {
-        PerkState state;
         CellColor color;
+        PerkTooltipAttack attack;
+        std::vector<game::PerkEffectData> held;
         std::string text;
     };
     const Case cases[] = {
-        {PerkState::StageLocked, CellColor::Blue, "Available after Stage 3"},
-        {PerkState::StageLocked, CellColor::Green, "Available after Stage 3"},
-        {PerkState::StageLocked, CellColor::Normal, "Available after Stage 3"},
-        {PerkState::Locked, CellColor::Purple, "Skill Required"},
-        {PerkState::Locked, CellColor::Heart, "Skill Required"},
-        {PerkState::Unlocked, CellColor::Blue, kBlue},
-        {PerkState::Unlocked, CellColor::Purple, kPurple},
-        {PerkState::Unlocked, CellColor::Yellow, kYellow},
-        {PerkState::Unlocked, CellColor::Green, kGreen},
-        {PerkState::Unlocked, CellColor::Heart, ""},
-        {PerkState::Unlocked, CellColor::Normal, ""},
-        {PerkState(7), CellColor::Blue, ""},
+        {CellColor::Blue, blast, {}, kBlue},
+        {CellColor::Yellow, chain, {}, "Crash <sprite=3> to \nProjectile bounces 4 times"},
+        {CellColor::Yellow, chain, {Effect(PerkEffectType::ChainCount, CellColor::Yellow, 2)},
+         "Crash <sprite=3> to \nProjectile bounces 6 times"},
+        // Another colour's chain buff is not this one's.
+        {CellColor::Yellow, chain, {Effect(PerkEffectType::ChainCount, CellColor::Green, 2)},
+         "Crash <sprite=3> to \nProjectile bounces 4 times"},
+        {CellColor::Purple, split, {}, kPurpleSlow},
+        {CellColor::Purple, split, {Effect(PerkEffectType::PurpleBulletSplit)},
+         "Crash <sprite=2> to \nProjectile shatters when hits an enemy, \napplying slow effect"},
+        {CellColor::Green, rebound, {}, kGreen},
+        {CellColor::Yellow, gatedBlastChain, {}, "Crash <sprite=3> to \nProjectile bounces 1 time"},
+        {CellColor::Yellow, gatedBlastChain, {Effect(PerkEffectType::YellowBulletSpawnExplosion)},
+         "Crash <sprite=3> to \nProjectile bounces 1 time, \nAoE damage"},
+        {CellColor::Green, {}, {}, "Crash <sprite=4> to \nProjectile hits an enemy"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(game::PerkTooltipText(c.state, c.color), c.text)
-            << "state " << int(c.state) << ", colour " << game::ToString(c.color);
+    for (const Case& c : cases) {
+        game::BuffModel buffs;
+        for (const game::PerkEffectData& e : c.held) game::ApplyPerkEffect(buffs, e);
+        EXPECT_EQ(game::UnlockedTooltipText(c.color, c.attack, buffs), c.text) << c.text;
+    }
 }
 
-TEST(PerkTooltipState, StagesOneAndTwoAreLockedWhateverTheLevel) {
+TEST(PerkTooltipState, AColourTheStageDoesNotOfferIsStageLockedWhateverTheLevel) {
     struct Case {
-        int stageIdx, level;
+        bool offered;
+        int level;
         PerkState state;
     };
     const Case cases[] = {
-        {-1, 0, PerkState::StageLocked}, {0, 0, PerkState::StageLocked}, {1, 5, PerkState::StageLocked},
-        {2, 0, PerkState::Locked},       {2, 1, PerkState::Unlocked},    {9, -1, PerkState::Locked},
-        {9, 3, PerkState::Unlocked},
+        {false, 0, PerkState::StageLocked}, {false, 5, PerkState::StageLocked}, {true, 0, PerkState::Locked},
+        {true, -1, PerkState::Locked},      {true, 1, PerkState::Unlocked},     {true, 3, PerkState::Unlocked},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(game::PerkTooltipState(c.stageIdx, c.level), c.state)
-            << "stage index " << c.stageIdx << ", level " << c.level;
+        EXPECT_EQ(game::PerkTooltipState(c.offered, c.level), c.state)
+            << "offered " << c.offered << ", level " << c.level;
 }
 
-// The four tooltips, built into four HUD areas of a perk scene.
+// The four tooltips, built into four HUD areas of a perk scene, over the shipped projectiles and a
+// table with one perk of each colour.
 struct TooltipScene {
+    static const game::BulletTemplateSet& Bullets() {
+        static const game::BulletTemplateSet set = game::LoadBulletTemplates(game::DefaultDataDirectory());
+        return set;
+    }
     PerkScene s;
     std::array<engine::Object*, 4> areas{};
     engine::Weak<game::UIPerkTooltipManager> manager;
 
-    explicit TooltipScene(int stageIdx)
-        : s({{"filler", CellColor::Normal, 0, 1, "", {}}}, Options(stageIdx)) {
+    explicit TooltipScene(int stageIdx, game::stageCellType colours = game::stageCellType::none)
+        : s({{"blue", CellColor::Blue, 0, 1, "", {}},
+             {"purple", CellColor::Purple, 0, 1, "", {}},
+             {"yellow", CellColor::Yellow, 0, 1, "", {}},
+             {"green", CellColor::Green, 0, 1, "", {}}},
+            Options(stageIdx, colours)) {
         for (size_t i = 0; i < areas.size(); ++i)
             areas[i] = &engine::ui::CreateUiObject(*s.hud.Get(), "Gauge" + std::to_string(i)).GetObject();
-        manager = game::BuildPerkTooltips(s.battle.e, *s.hud.Get(), areas);
+        manager = game::BuildPerkTooltips(s.battle.e, *s.hud.Get(), areas, s.battle.data, Bullets());
     }
-    static SceneOptions Options(int stageIdx) {
+    static SceneOptions Options(int stageIdx, game::stageCellType colours) {
         SceneOptions o;
         o.stageIdx = stageIdx;
+        o.colours = colours;
         return o;
     }
     engine::Object& Group(size_t colour, const char* which) {
@@ -88,26 +123,35 @@ struct TooltipScene {
     }
 };
 
-TEST(UIPerkTooltipManager, OnTheFirstTwoStagesEveryColourWaitsForStageThree) {
-    for (int stageIdx : {0, 1}) {
+TEST(UIPerkTooltipManager, OnAStageWithoutAColourItsTooltipSaysSoAndTheOthersAskForASkill) {
+    // Every stage of the test data has heart, blue and purple cells only.
+    for (int stageIdx : {0, 1, 2}) {
         SCOPED_TRACE(stageIdx);
         TooltipScene t(stageIdx);
         t.s.Frame();
+        EXPECT_EQ(t.Shown(0), "locked: Skill Required");
+        EXPECT_EQ(t.Shown(1), "locked: Skill Required");
+        EXPECT_EQ(t.Shown(2), "locked: Not available on this stage");
+        EXPECT_EQ(t.Shown(3), "locked: Not available on this stage");
         t.s.Manager().AddLevel(CellColor::Blue);
+        t.s.Manager().AddLevel(CellColor::Green);
         t.s.Frame();
-        for (size_t c = 0; c < 4; ++c) EXPECT_EQ(t.Shown(c), "locked: Available after Stage 3") << c;
+        EXPECT_EQ(t.Shown(0), std::string("unlocked: ") + kBlue);
+        EXPECT_EQ(t.Shown(3), "locked: Not available on this stage");
     }
 }
 
-TEST(UIPerkTooltipManager, FromStageThreeAColourShowsItsAttackOnceAPerkOfItIsGained) {
-    TooltipScene t(2);
+TEST(UIPerkTooltipManager, AColourShowsItsAttackOnceAPerkOfItIsGained) {
+    const auto all = game::stageCellType::heart | game::stageCellType::blue | game::stageCellType::purple |
+                     game::stageCellType::yellow | game::stageCellType::green;
+    TooltipScene t(2, all);
     t.s.Frame();
     for (size_t c = 0; c < 4; ++c) EXPECT_EQ(t.Shown(c), "locked: Skill Required") << c;
     t.s.Manager().AddLevel(CellColor::Purple);
     t.s.Manager().AddLevel(CellColor::Green);
     t.s.Frame();
     EXPECT_EQ(t.Shown(0), "locked: Skill Required");
-    EXPECT_EQ(t.Shown(1), std::string("unlocked: ") + kPurple);
+    EXPECT_EQ(t.Shown(1), std::string("unlocked: ") + kPurpleSlow);
     EXPECT_EQ(t.Shown(2), "locked: Skill Required");
     EXPECT_EQ(t.Shown(3), std::string("unlocked: ") + kGreen);
 }
