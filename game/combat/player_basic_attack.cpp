@@ -73,7 +73,11 @@ void PlayerBasicAttack::CheckReserve() {
 void PlayerBasicAttack::Spawn() {
     Monster* target = FindTarget();
     if (!target) target = FindLastTarget();
-    if (!target) return;  // the unit is spent without a projectile
+    if (!target) {
+        // The unit is spent without a projectile: nothing alive is left to aim at.
+        ++unitsWithoutTarget;
+        return;
+    }
     engine::Engine& engine = GetEngine();
     engine::Object* anchor = settings.spawnAnchor.Get();
     engine::Object& shot = engine.Instantiate(settings.prefab, anchor ? anchor->Position() : engine::Vec2{});

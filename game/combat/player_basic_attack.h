@@ -34,6 +34,8 @@ class PlayerBasicAttack : public engine::Component {
 
     // The monster held while the stack is fired, or null.
     Monster* ReservedMonster() const { return reservedMonster.Get(); }
+    // Units of the stack fired while no live monster was there, so no projectile left.
+    int UnitsWithoutTarget() const { return unitsWithoutTarget; }
 
   protected:
     void Update() override;
@@ -49,6 +51,7 @@ class PlayerBasicAttack : public engine::Component {
     float time = 0.0f;
     float period = 0.1f;
     int prevCount = 0;
+    int unitsWithoutTarget = 0;
     MonsterHandle reservedMonster;
 };
 

@@ -17,6 +17,7 @@
 #include "game/board/board_scene.h"
 #include "game/combat/monster.h"
 #include "game/combat/monster_container.h"
+#include "game/combat/player_basic_attack.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/start_scene.h"
@@ -112,8 +113,15 @@ TEST(BattleAutoplay, WinsStageOneAndStoresTheClear) {
     EXPECT_GT(s["touches"].get<int>(), 0);
     EXPECT_GT(s["damageDealt"].get<int>(), 0);
     EXPECT_EQ(s["exp"], Data().Game.StageTable.Stages[0].TotalExp());
-    // Every unit of count the trails delivered became one basic shot.
-    EXPECT_EQ(s["projectiles"]["BulletNormal"], s["countDelivered"]);
+    // Every unit of count the trails delivered became one basic shot, but for those fired while no
+    // live monster was left to aim at (a dead monster is no target).
+    const engine::Object* basicObject = r.e.FindObject("PlayerBasicAttack");
+    ASSERT_NE(basicObject, nullptr);
+    const int unaimed = basicObject->GetComponent<game::PlayerBasicAttack>()->UnitsWithoutTarget();
+    EXPECT_GT(s["projectiles"]["BulletNormal"].get<int>(), 0);
+    EXPECT_EQ(s["projectiles"]["BulletNormal"].get<int>() + unaimed + GameRun::Model().basicAttackStack,
+              s["countDelivered"].get<int>())
+        << unaimed << " without a target, " << GameRun::Model().basicAttackStack << " left unfired";
     // Stage 1 pays for levels: each choice was answered by pointer, a colour's unlock first.
     ASSERT_GE(s["perks"].size(), 1u);
     EXPECT_NE(s["perks"][0].get<std::string>().find("unlock"), std::string::npos) << summary;
