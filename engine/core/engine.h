@@ -57,6 +57,11 @@ class Engine {
 
     void RegisterTemplate(const std::string& name, TemplateBuilder builder);
     bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+    // The builder registered by that name, or null.
+    const TemplateBuilder* FindTemplate(const std::string& name) const {
+        auto it = templates_.find(name);
+        return it != templates_.end() ? &it->second : nullptr;
+    }
 
     // --- scenes ---
     void RegisterScene(const std::string& name, SceneBuilder builder);

@@ -67,6 +67,21 @@ void Notice(Object& root, const char* text, const char* sprite, float fontSize, 
     Animate(root, content, seconds);
 }
 
+// A picture that pops in and fades over a place of the HUD: the flashes that mark a moment (the
+// gauge filling, the touches spent) where the player's eye already is.
+void Flash(Object& root, const char* sprite, Color tint, float seconds, engine::Rect area) {
+    Object& content = NoticeContent(root, area);
+    auto& image = AddFill(content, "Flash").GetObject().AddComponent<engine::ui::Image>();
+    image.sprite = sprite;
+    image.color = tint;
+    image.raycastTarget = false;
+    Animate(root, content, seconds);
+}
+
+// Around the fever button, and over the attack count where the spent touches' energy gathers.
+constexpr engine::Rect kFeverButtonGlow{880, 914, 188, 188};
+constexpr engine::Rect kAttackCountGlow{410, 960, 260, 150};
+
 // Where the notices made without a parent appear: across the top of the board.
 constexpr engine::Rect kBoardTopBanner{90, 1150, 900, 170};
 
@@ -144,6 +159,12 @@ void RegisterHudTemplates(engine::Engine& e) {
     });
     RegisterIfMissing(e, tpl::kFeverStart, [=](Object& root) {
         Notice(root, kFeverStartText, art::kBannerFever, 110, white, kFeverBannerSeconds, kBoardTopBanner);
+    });
+    RegisterIfMissing(e, tpl::kFeverReadyVfx, [=](Object& root) {
+        Flash(root, art::kFeverRing, Color::Hex(0xFFE066), kFeverReadyFlashSeconds, kFeverButtonGlow);
+    });
+    RegisterIfMissing(e, tpl::kAttackStartVfx, [=](Object& root) {
+        Flash(root, art::kFeverRing, Color::Hex(0xFFFFFF, 0.9f), kAttackStartFlashSeconds, kAttackCountGlow);
     });
     RegisterIfMissing(e, kDamageNumberTemplate, DamageNumber);
     RegisterIfMissing(e, kTouchVfxTemplate, TouchBurst);

@@ -1,6 +1,7 @@
 // The templates the HUD provides: the notices the battle core and the fever button create (toasts,
-// phase banners, fever banners), the floating damage number and the touch effects. Registered only
-// where the engine has none by that name yet, so a scene can bring its own.
+// phase banners, fever banners, the flashes of a full gauge and of spent touches), the floating
+// damage number and the touch effects. Registered only where the engine has none by that name yet,
+// so a scene can bring its own.
 #pragma once
 
 namespace engine {
@@ -19,6 +20,8 @@ inline constexpr float kPhaseBannerSeconds = 1.0f;
 inline constexpr float kFeverBannerSeconds = 1.2f;
 inline constexpr float kTouchVfxSeconds = 0.5f;
 inline constexpr float kTouchVfxLoopSeconds = 0.6f;
+inline constexpr float kFeverReadyFlashSeconds = 0.8f;
+inline constexpr float kAttackStartFlashSeconds = 0.5f;
 
 // The texts the notices show.
 inline constexpr const char* kNotYourTurnText = "Wait for your turn!";

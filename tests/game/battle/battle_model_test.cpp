@@ -170,19 +170,19 @@ TEST(BattleModelFever, EachTrailRaisesTheGaugeByOneWhateverItsCountAndAFullGauge
     BattleModel& m = *s.Model();
     for (int i = 0; i < 9; ++i) m.AddCount(CellColor::Blue, 7, {});
     EXPECT_EQ(m.FeverGaugeCur, 9);
-    EXPECT_EQ(s.Copies(tpl::kFeverReady), 0);
+    EXPECT_EQ(s.Created(tpl::kFeverReady), 0);
     m.touchTime = -3.0f;
     m.AddCount(CellColor::Blue, 1, {});
     EXPECT_EQ(m.FeverGaugeCur, 10);
-    EXPECT_EQ(s.Copies(tpl::kFeverReady), 1);
-    EXPECT_EQ(s.Copies(tpl::kFeverReadyVfx), 1);
+    EXPECT_EQ(s.Created(tpl::kFeverReady), 1);
+    EXPECT_EQ(s.Created(tpl::kFeverReadyVfx), 1);
     EXPECT_FLOAT_EQ(m.touchTime, 20.0f);
     // Adding to a full gauge: no new effects, the reminder's countdown untouched.
     m.touchTime = 4.0f;
     m.AddCount(CellColor::Blue, 1, {});
     m.AddFever(3);
     EXPECT_EQ(m.FeverGaugeCur, 10);
-    EXPECT_EQ(s.Copies(tpl::kFeverReady), 1);
+    EXPECT_EQ(s.Created(tpl::kFeverReady), 1);
     EXPECT_FLOAT_EQ(m.touchTime, 4.0f);
 }
 
@@ -228,7 +228,7 @@ TEST(BattleModelFever, AGaugeFilledFromOutsideCreatesNoReadyEffects) {
     s.ToPlayerPhase();
     s.Model()->FeverGaugeCur = s.Model()->FeverGaugeMax;
     s.Run(30);
-    EXPECT_EQ(s.Copies(tpl::kFeverReady), 0);
+    EXPECT_EQ(s.Created(tpl::kFeverReady), 0);
     EXPECT_TRUE(s.core.feverNoticeShiny->ActiveSelf());
 }
 

@@ -67,7 +67,7 @@ TEST(TurnCycle, SpentTouchesLeadThroughDelayAttackAndDelayBackToEnemyWithTheirTi
     SpendTouches(s);
     s.Run(1);
     EXPECT_EQ(s.Turn(), Turn::Delay);
-    EXPECT_EQ(s.Copies(game::battle_templates::kAttackStartVfx), 1);
+    EXPECT_EQ(s.Created(game::battle_templates::kAttackStartVfx), 1);
     const double preStart = s.Now();
     EXPECT_NEAR(TimeWhen(s, Turn::PlayerAttack) - preStart, 0.4, kDt + 1e-4);
     // An empty stack passes into the post-delay on the attack phase's first frame.
@@ -76,8 +76,8 @@ TEST(TurnCycle, SpentTouchesLeadThroughDelayAttackAndDelayBackToEnemyWithTheirTi
     const double postStart = s.Now();
     EXPECT_NEAR(TimeWhen(s, Turn::Enemy) - postStart, 0.6, kDt + 1e-4);
     EXPECT_NEAR(s.Turns()->TurnTime(), 1.5f, 1e-4);
-    EXPECT_EQ(s.Copies(game::battle_templates::kTurnNoticeEnemyTurn), 1);
-    EXPECT_EQ(s.Copies(game::battle_templates::kAttackStartVfx), 1);  // the rule fired once
+    EXPECT_EQ(s.Created(game::battle_templates::kTurnNoticeEnemyTurn), 1);
+    EXPECT_EQ(s.Created(game::battle_templates::kAttackStartVfx), 1);  // the rule fired once
 }
 
 TEST(TurnCycle, TheAttackPhaseLastsExactlyAsLongAsShotsRemain) {
@@ -136,7 +136,7 @@ TEST(TurnCycle, FeverBlocksInputForOnePointTwoSecondsThenRunsFeverTimeThenAttack
     EXPECT_FALSE(s.core.feverOnboardPanel->ActiveSelf());
     EXPECT_EQ(s.Model()->feverCount, 1);
     EXPECT_EQ(s.analytics->Count("USE_FEVER"), 1);
-    EXPECT_EQ(s.Copies(game::battle_templates::kFeverStart), 1);
+    EXPECT_EQ(s.Created(game::battle_templates::kFeverStart), 1);
     EXPECT_EQ(music, 1);
     EXPECT_EQ(character, 1);
 
@@ -239,7 +239,7 @@ TEST(TurnCycle, AFeverAskedForOverTheLastChainKeepsItsWholeTimeWhenTheBoardSettl
         s.Run(1);
         EXPECT_EQ(s.Turns()->TurnCount, 3);
         // The fever took over the spent touches: no attack start of its own.
-        EXPECT_EQ(s.Copies(game::battle_templates::kAttackStartVfx), 0);
+        EXPECT_EQ(s.Created(game::battle_templates::kAttackStartVfx), 0);
     }
 }
 
@@ -251,7 +251,7 @@ TEST(TurnCycle, AfterALossThePhasesCycleWithoutNoticesOrTouchCountResets) {
     s.CountTemplate(game::battle_templates::kTurnNoticeYourTurn);
     s.CountTemplate(game::battle_templates::kTurnNoticeEnemyTurn);
     s.ToPlayerPhase();
-    EXPECT_EQ(s.Copies(game::battle_templates::kTurnNoticeYourTurn), 1);
+    EXPECT_EQ(s.Created(game::battle_templates::kTurnNoticeYourTurn), 1);
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), 3);
 
@@ -264,8 +264,8 @@ TEST(TurnCycle, AfterALossThePhasesCycleWithoutNoticesOrTouchCountResets) {
         ASSERT_GT(TimeWhen(s, Turn::Player), 0.0);
     }
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(s.Copies(game::battle_templates::kTurnNoticeYourTurn), 1);
-    EXPECT_EQ(s.Copies(game::battle_templates::kTurnNoticeEnemyTurn), 0);
+    EXPECT_EQ(s.Created(game::battle_templates::kTurnNoticeYourTurn), 1);
+    EXPECT_EQ(s.Created(game::battle_templates::kTurnNoticeEnemyTurn), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/frame_steps.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "game/data/game_data.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
+#include "game/ui/hud_templates.h"
 #include "game/ui/stage_start_notice_ui.h"
 
 namespace test_support {
@@ -144,6 +146,8 @@ class BattleScene {
         e.RegisterScene(game::BattleModel::kLobbyScene, [](engine::Engine&) {});
         e.RegisterScene(game::BattleModel::kBattleScene, [this](engine::Engine& en) {
             engine::Object& root = en.CreateObject("Battle");
+            // The notices and flashes the core creates are the HUD's own, as in the game.
+            game::hud::RegisterHudTemplates(en);
             core = game::AddBattleCore(en, root, data);
             ++builds;
             if (onBuild) onBuild(*this);
@@ -192,10 +196,24 @@ class BattleScene {
         e.CreateObject("call").AddComponentWith<CallOnce>([&](CallOnce& c) { c.fn = std::move(fn); });
         e.Frame(kDt);
     }
-    // Registers an empty template so that copies of it can be counted.
+    // Counts the copies made from now on of a template the game itself registers (see Created). A
+    // name the game does not register fails the test: counting a stand-in would prove nothing.
     void CountTemplate(const std::string& name) {
-        e.RegisterTemplate(name, [](engine::Object&) {});
+        const engine::TemplateBuilder* shipped = e.FindTemplate(name);
+        ASSERT_NE(shipped, nullptr) << "the game registers no template \"" << name << "\"";
+        e.RegisterTemplate(name, [build = *shipped, count = &created[name]](engine::Object& root) {
+            build(root);
+            ++*count;
+        });
     }
+    // Copies made of a counted template, live or gone.
+    int Created(const std::string& name) const {
+        auto it = created.find(name);
+        return it != created.end() ? it->second : 0;
+    }
+
+  private:
+    std::map<std::string, int> created;
 };
 
 }  // namespace test_support

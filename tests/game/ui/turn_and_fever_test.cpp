@@ -240,7 +240,7 @@ TEST(FeverButton, AGaugeEmptiedByTheFeverIsReadyAgainWhenCountsFillIt) {
     h.s.store->SetString(game::BattleModel::kFeverOnboardKey, "true");  // the onboarding was seen
     h.s.ToPlayerPhase();
     h.Model().AddCount(game::CellColor::Blue, 1, {});
-    EXPECT_EQ(h.s.Copies(tpl::kFeverReady), 1);
+    EXPECT_EQ(h.s.Created(tpl::kFeverReady), 1);
 
     h.Tap(h.hud.feverButton->GetObject());
     ASSERT_EQ(h.Model().feverCount, 1);
@@ -250,7 +250,7 @@ TEST(FeverButton, AGaugeEmptiedByTheFeverIsReadyAgainWhenCountsFillIt) {
     ASSERT_GE(h.s.RunUntil([&] { return h.Turns().CurrentTurn() == Turn::Player; }), 0);
     h.Model().AddCount(game::CellColor::Blue, 1, {});
     EXPECT_EQ(h.Model().FeverGaugeCur, 1);
-    EXPECT_EQ(h.s.Copies(tpl::kFeverReady), 2);
+    EXPECT_EQ(h.s.Created(tpl::kFeverReady), 2);
 }
 
 }  // namespace
