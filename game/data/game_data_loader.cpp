@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "game/battle/battle_scene_core.h"
@@ -247,7 +248,11 @@ WaveData ReadWave(const JsonNode& node, const StageContext& ctx) {
     return w;
 }
 
-StageData ReadStage(const JsonNode& node, const StageContext& ctx) {
+constexpr const char* kStagePictureExpected =
+    "the path of a picture under assets/, such as \"stages/stage_01.svg\"";
+
+// listed: a stage of the stage table, which the lobby shows (the test stage is not).
+StageData ReadStage(const JsonNode& node, const StageContext& ctx, bool listed) {
     node.Object({"StageCellType", "NoFeverGauge", "LightColor", "DarkColor", "ContentSprite", "ClearSprite",
                  "Waves"});
     StageData s;
@@ -268,8 +273,17 @@ StageData ReadStage(const JsonNode& node, const StageContext& ctx) {
     if (auto m = node.OptionalMember("NoFeverGauge")) s.NoFeverGauge = m->Bool("true or false");
     if (auto m = node.OptionalMember("LightColor")) s.LightColor = ReadTint(*m);
     if (auto m = node.OptionalMember("DarkColor")) s.DarkColor = ReadTint(*m);
-    if (auto m = node.OptionalMember("ContentSprite")) s.ContentSprite = m->String("a sprite name");
-    if (auto m = node.OptionalMember("ClearSprite")) s.ClearSprite = m->String("a sprite name");
+    // The lobby shows a listed stage by these two pictures, so such a stage must name both; the test
+    // stage is never listed and may leave them out. A name given is never empty: it would show nothing.
+    auto readPicture = [&](const char* member, std::string& sprite) {
+        std::optional<JsonNode> m =
+            listed ? node.Member(member, kStagePictureExpected) : node.OptionalMember(member);
+        if (!m) return;
+        sprite = m->String(kStagePictureExpected);
+        if (sprite.empty()) m->Fail(kStagePictureExpected);
+    };
+    readPicture("ContentSprite", s.ContentSprite);
+    readPicture("ClearSprite", s.ClearSprite);
     constexpr const char* kWaves = "a list of waves";
     for (auto& w : node.Member("Waves", kWaves).Items(kWaves)) s.Waves.push_back(ReadWave(w, ctx));
     return s;
@@ -280,7 +294,8 @@ StageTable ReadStageTable(const File& file, const StageContext& ctx) {
     root.Object({"Stages"});
     StageTable table;
     JsonNode stages = root.Member("Stages", "a list of stages");
-    for (auto& s : stages.Items("a list of stages")) table.Stages.push_back(ReadStage(s, ctx));
+    for (auto& s : stages.Items("a list of stages"))
+        table.Stages.push_back(ReadStage(s, ctx, /*listed=*/true));
     if (table.Stages.empty()) stages.Fail("a list of at least one stage");
     return table;
 }
@@ -443,7 +458,7 @@ GameData LoadGameData(const std::string& directory) {
     d.CellTemplates = ReadCellTemplates(cells, monsterData, monsterFile);
     const StageContext ctx{d.MonsterTemplates, d.CellTemplates, monsters.name, cells.name};
     d.StageTable = ReadStageTable(File(directory, "stage_table.json"), ctx);
-    d.TestStage = ReadStage(File(directory, "test_stage.json").Root(), ctx);
+    d.TestStage = ReadStage(File(directory, "test_stage.json").Root(), ctx, /*listed=*/false);
     d.PerkTable = ReadPerkTable(File(directory, "perks.json"), d.Battle);
     return d;
 }

@@ -234,6 +234,52 @@ TEST(AuthoredDataRefusal, PerksAndWavesThatWouldBreakTheBattleAreRefused) {
     });
 }
 
+// The lobby shows every listed stage with its picture and, once cleared, its cleared picture: a
+// stage naming none would show an empty frame. The test stage is never listed, so it may leave them
+// out, but a name it gives must name something.
+TEST(AuthoredDataRefusal, AStagePictureThatNamesNothingIsRefused) {
+    auto stage = [](int index, const char* member, const Json* value) {
+        return [=](ShippedDataCopy& d) {
+            d.Edit("stage_table.json", [&](Json& j) {
+                Json& s = j["Stages"][index];
+                if (value)
+                    s[member] = *value;
+                else
+                    s.erase(member);
+            });
+        };
+    };
+    static const Json kEmpty = "";
+    static const Json kNumber = 7;
+    constexpr const char* kExpected = "expected the path of a picture under assets/, such as \"stages/";
+    ExpectRefusals({
+        {"an empty stage picture",
+         stage(4, "ContentSprite", &kEmpty),
+         "stage_table.json",
+         {"/Stages/4/ContentSprite: ", kExpected, "found the text \"\""}},
+        {"an empty cleared picture",
+         stage(0, "ClearSprite", &kEmpty),
+         "stage_table.json",
+         {"/Stages/0/ClearSprite: ", kExpected, "found the text \"\""}},
+        {"no stage picture",
+         stage(11, "ContentSprite", nullptr),
+         "stage_table.json",
+         {"/Stages/11/ContentSprite: ", kExpected, "found nothing"}},
+        {"no cleared picture",
+         stage(7, "ClearSprite", nullptr),
+         "stage_table.json",
+         {"/Stages/7/ClearSprite: ", kExpected, "found nothing"}},
+        {"a picture that is no name",
+         stage(2, "ContentSprite", &kNumber),
+         "stage_table.json",
+         {"/Stages/2/ContentSprite: ", kExpected, "found 7"}},
+        {"an empty picture on the test stage",
+         [](auto& d) { d.Edit("test_stage.json", [](Json& j) { j["ClearSprite"] = ""; }); },
+         "test_stage.json",
+         {"/ClearSprite: ", kExpected, "found the text \"\""}},
+    });
+}
+
 TEST(AuthoredDataRefusal, ThePerkChangesTheShippedTableMakesStillLeaveEveryAttackANeed) {
     ShippedDataCopy d;
     // Each gauge perk at -15 % twice gives -30 %: well within bounds; a touch more still loads.
