@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -46,9 +47,13 @@ class DataRoot : public ::testing::Test {
         return {};
     }
 
-    fs::path dir_ = fs::temp_directory_path() /
-                    ("chainpaw_root_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    static std::string TestName() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's name has one
+        return name;
+    }
+
+    fs::path dir_ = fs::temp_directory_path() / ("chainpaw_root_" + std::to_string(::getpid()) + "_" + TestName());
     fs::path prefix_ = dir_ / "prefix";
     fs::path bin_ = prefix_ / "bin";
     fs::path installed_ = prefix_ / "share" / "chainpaw";
