@@ -13,9 +13,11 @@
 #include "engine/core/random.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/drivers.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/kv_store.h"
 #include "game/autoplay/battle_autoplay.h"
 #include "game/battle/battle_model.h"
+#include "game/data/data_root.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
@@ -48,8 +50,11 @@ int Run(const app::Options& options) {
 
     // Everything authored is read and checked before anything starts; the first problem stops here.
     game::BattleSceneData data;
+    std::string root;
     try {
-        data = game::LoadBattleSceneData(game::DefaultDataDirectory());
+        root = game::FindDataRoot(options.dataRoot, engine::ProgramDirectory());
+        engine::log::InfoF("app", "data from {}/data, art from {}/assets", root, root);
+        data = game::LoadBattleSceneData(root + "/data");
     } catch (const game::DataError& e) {
         // The log line reaches stderr too.
         engine::log::ErrorF("app", "the game data cannot be used: {}", e.what());
@@ -111,14 +116,20 @@ int Run(const app::Options& options) {
     plan.ScreenshotPath = options.screenshot;
     if (!options.inputScript.empty()) plan.Script = engine::LoadInputScript(options.inputScript);
 
+    engine::HostSettings settings;
+    settings.AssetsRoot = root + "/assets";
+    settings.Store = store.get();
+    // A missing font stops the run here, naming where it was looked for.
     engine::HostModules host;
     if (options.headless) {
         // Drawing is most of a headless frame's cost; it is only done when a picture is asked for.
-        host = options.screenshot.empty() ? app::AddSimulationHost(engine) : engine::AddHeadlessHost(engine);
+        host = options.screenshot.empty() ? app::AddSimulationHost(engine)
+                                          : engine::AddHeadlessHost(engine, settings);
     } else {
         window = engine::Window::Open("Chainpaw");
-        host = engine::AddWindowHost(engine, *window);
+        host = engine::AddWindowHost(engine, *window, settings);
     }
+    if (host.Renderer) engine::log::InfoF("app", "font {}", host.Renderer->Text().FontPath());
     engine::Weak<game::BattleAutoplay> bot;
     if (options.autoplay) {
         // A headless run knows its length; a window runs until it is closed (unless told otherwise).

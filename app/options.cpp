@@ -19,6 +19,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--seed", out.seed, "Seed of the random generator, so a run repeats exactly");
     cli.add_option("--data-dir", out.dataDir,
                    "Directory of stored progress and the log (default: the XDG data directory)");
+    cli.add_option("--data-root", out.dataRoot,
+                   "Folder holding the game's data/ and assets/ (default: beside the program, then "
+                   "<prefix>/share/chainpaw, then the source tree of a build tree's program)");
     cli.add_option("--scene", out.scene, "Scene to start in");
     cli.add_option("--screenshot", out.screenshot, "Write the last frame (frame N of --frames N) as a PNG");
     cli.add_option("--input", out.inputScript,

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/render/render.h"
+#include "game/data/data_root.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr int kCells = 60;
 
 std::unique_ptr<engine::Engine> BuildScene() {
     auto eng = std::make_unique<engine::Engine>();
-    eng->AddModule<engine::Renderer>(540, 960);
+    eng->AddModule<engine::Renderer>(540, 960).SetAssetsRoot(game::DefaultAssetsDirectory());
     auto& cam = eng->CreateObject("Main Camera").AddComponent<engine::Camera>();
     cam.OrthographicSize = 8.0f;  // 60 px per world unit
     engine::random::InitState(1);

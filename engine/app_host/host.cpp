@@ -12,6 +12,7 @@
 #include "engine/platform/drivers.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/storage/kv_store.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -85,20 +86,53 @@ class FrameWatch : public Module {
     bool queued_ = false;
 };
 
+// Everything committed is already durable (each Set is its own synchronous commit); the flush is for
+// what SQLite may still hold, at the moments the system may end the app without another word.
+void FlushStoreFor(KvStore* store, const char* when) {
+    if (!store) return;
+    try {
+        store->Flush();
+        log::InfoF("app", "{}: the store at {} is flushed", when, store->Path());
+    } catch (const KvStoreError& e) {
+        log::ErrorF("app", "{}: {}", when, e.what());
+    }
+}
+
+void WireLifeEvents(AppLifecycle& life, Renderer& renderer, Audio* audio, KvStore* store) {
+    life.LowMemory.Subscribe([&renderer, audio, store] {
+        const size_t textures = renderer.Sprites().TextureCount();
+        const size_t runs = renderer.Text().RunCount();
+        renderer.DropCaches();
+        if (audio) audio->UnloadClips();
+        log::InfoF("app", "low memory: dropped {} texture(s) and {} text run(s)", textures, runs);
+        FlushStoreFor(store, "low memory");
+    });
+    life.WillEnterBackground.Subscribe([store] { FlushStoreFor(store, "going to the background"); });
+    life.Terminating.Subscribe([store] { FlushStoreFor(store, "terminating"); });
+}
+
 // Adds everything but the renderer, which the caller made for its kind of run.
 HostModules AddModules(Engine& engine, ScreenSync& sync, Renderer& renderer, SDL_Window* window,
                        const HostSettings& settings, bool withAudio) {
     HostModules host;
     host.Renderer = &renderer;
+    if (!settings.AssetsRoot.empty()) {
+        renderer.SetAssetsRoot(settings.AssetsRoot);
+        renderer.Text().SetFontPath(FindFont(settings.AssetsRoot));
+    }
     host.Input = &engine.AddModule<Input>();
     host.Events = &engine.AddModule<ui::EventSystem>(engine);
     host.Physics = &engine.AddModule<Physics>();
     if (withAudio) {
         AudioSettings audio = settings.Audio;
         audio.openDevice = window != nullptr;
+        if (audio.clipDirectory.empty() && !settings.AssetsRoot.empty())
+            audio.clipDirectory = settings.AssetsRoot + "/audio";
         host.Audio = &engine.AddModule<Audio>(audio);
     }
     host.Haptics = &engine.AddModule<Haptics>();
+    host.Lifecycle = &engine.AddModule<AppLifecycle>();
+    WireLifeEvents(*host.Lifecycle, renderer, host.Audio, settings.Store);
     // Script events in world space land where the main camera of the moment shows that point.
     host.Input->SetWorldToScreen([&engine](Vec2 world) {
         const Camera* cam = Camera::Main(engine);

@@ -5,6 +5,9 @@
 //             clock (no device), frames at a fixed 1/60 s
 //   window    a renderer on the window, input fed by the window's events (the driver hands them to
 //             every SdlEventSink module), audio on a device
+// In both, the application's life events (AppLifecycle) drop the drawing caches and the built clips
+// on low memory and flush the store (when given) on low memory, going to the background and
+// termination.
 // In both, scripted pointer input may play, and world-space script events are placed through the
 // main camera.
 //
@@ -30,6 +33,8 @@ class Input;
 class Physics;
 class Audio;
 class Haptics;
+class KvStore;
+class AppLifecycle;
 namespace ui {
 class EventSystem;
 }
@@ -43,6 +48,12 @@ struct HostSettings {
     // The device is opened in a window and never headless, whatever openDevice says here.
     AudioSettings Audio;
     ui::UiRenderSettings Ui;
+    // The folder of the run's art: relative sprite paths, the sound definitions ("<root>/audio",
+    // unless Audio.clipDirectory says otherwise) and the font (FindFont). Empty: sprite paths are
+    // taken as given and the system's font is used.
+    std::string AssetsRoot;
+    // The store the life events make durable; null for none. It must outlive the engine.
+    KvStore* Store = nullptr;
 };
 
 // What the host added; every pointer lives as long as the engine. Audio is null when left out.
@@ -53,13 +64,16 @@ struct HostModules {
     engine::Physics* Physics = nullptr;
     engine::Audio* Audio = nullptr;
     engine::Haptics* Haptics = nullptr;
+    engine::AppLifecycle* Lifecycle = nullptr;
     int UiPass = 0;  // the UI's overlay pass on the renderer
 };
 
 // Adds the modules of a headless run. Throws std::runtime_error when the offscreen target cannot be
-// made and std::invalid_argument for a size that is not positive.
+// made or an AssetsRoot was given and no font is found (FindFont), and std::invalid_argument for a
+// size that is not positive.
 HostModules AddHeadlessHost(Engine& engine, const HostSettings& settings = {});
-// Adds the modules of a run in the window. Throws std::runtime_error when SDL can make no renderer.
+// Adds the modules of a run in the window. Throws std::runtime_error when SDL can make no renderer or
+// an AssetsRoot was given and no font is found.
 HostModules AddWindowHost(Engine& engine, Window& window, const HostSettings& settings = {});
 
 struct RunPlan {

@@ -71,8 +71,8 @@ int Audio::SourceCount() const {
 
 std::shared_ptr<const AudioClip> Audio::LoadClip(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-    auto clip =
-        std::make_shared<const AudioClip>(LoadClipFile(clipDirectory_ + "/" + name + ".json", sampleRate_));
+    const std::string file = (clipDirectory_.empty() ? name : clipDirectory_ + "/" + name) + ".json";
+    auto clip = std::make_shared<const AudioClip>(LoadClipFile(file, sampleRate_));
     clips_.emplace(name, clip);
     return clip;
 }

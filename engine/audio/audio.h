@@ -29,7 +29,8 @@ struct AudioSettings {
     bool openDevice = false;
     int sampleRate = kDefaultSampleRate;  // asked of the device; it may choose another
     int deviceBufferFrames = 1024;        // smaller is less latency and more callbacks
-    std::string clipDirectory = CHAINPAW_SOURCE_ROOT "/assets/audio";
+    // Where LoadClip finds "<name>.json"; the host sets it to the art's audio/ folder.
+    std::string clipDirectory = {};
 };
 
 class Audio : public Module, public SdlEventSink {

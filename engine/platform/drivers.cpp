@@ -18,6 +18,48 @@ int RunHeadless(Engine& engine, int frames, const std::function<bool()>& until) 
     return run;
 }
 
+void DispatchSdlEvent(Engine& engine, const SDL_Event& event) {
+    AppLifecycle* life = nullptr;
+    switch (event.type) {
+        case SDL_QUIT:
+            engine.Quit();
+            break;
+        case SDL_APP_LOWMEMORY:
+            if ((life = engine.GetModule<AppLifecycle>())) life->LowMemory.Invoke();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if ((life = engine.GetModule<AppLifecycle>())) life->WillEnterBackground.Invoke();
+            break;
+        case SDL_APP_TERMINATING:
+            if ((life = engine.GetModule<AppLifecycle>())) life->Terminating.Invoke();
+            // Whatever the listeners did, no further frame may run: the process is going away.
+            engine.Quit();
+            break;
+        default:
+            break;
+    }
+    for (SdlEventSink* sink : engine.ModulesOf<SdlEventSink>()) sink->OnSdlEvent(event);
+}
+
+int PumpSdlEvents(Engine& engine) {
+    int count = 0;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        DispatchSdlEvent(engine, ev);
+        ++count;
+    }
+    return count;
+}
+
+std::string ProgramDirectory() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::string dir(base);
+    SDL_free(base);
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    return dir;
+}
+
 bool DisplayAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -67,7 +109,6 @@ void RunWindowed(Engine& engine, Window& window) {
     while (!engine.QuitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) engine.Quit();
             if (ev.type == SDL_APP_WILLENTERBACKGROUND) paused = true;
             if (ev.type == SDL_APP_DIDENTERFOREGROUND) paused = false;
             if (ev.type == SDL_WINDOWEVENT) {
@@ -86,8 +127,9 @@ void RunWindowed(Engine& engine, Window& window) {
                         break;
                 }
             }
-            for (SdlEventSink* sink : engine.ModulesOf<SdlEventSink>()) sink->OnSdlEvent(ev);
+            DispatchSdlEvent(engine, ev);
         }
+        if (engine.QuitRequested()) break;
         uint64_t now = SDL_GetPerformanceCounter();
         float dt = float(double(now - last) / double(freq));
         if (paused) {

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/module.h"
+#include "engine/ui/ui_event.h"
+
 namespace engine {
 
 class Engine;
@@ -40,6 +43,31 @@ class Window {
     explicit Window(SDL_Window* w) : window_(w) {}
     SDL_Window* window_;
 };
+
+// The application's life as the operating system tells it (phones above all), as engine events for
+// the game and the app. Hosts add it; the event pump raises its events on the main thread, between
+// frames.
+class AppLifecycle : public Module {
+  public:
+    // The system is short of memory: let go of whatever can be made again (textures, text, clips).
+    Event<> LowMemory;
+    // The app is about to go to the background, where the system may end it without a word.
+    Event<> WillEnterBackground;
+    // The system is ending the app. The engine is asked to quit once the listeners are done.
+    Event<> Terminating;
+};
+
+// Hands one SDL event on: SDL_QUIT asks the engine to quit; SDL_APP_LOWMEMORY,
+// SDL_APP_WILLENTERBACKGROUND and SDL_APP_TERMINATING are raised on the engine's AppLifecycle
+// module (when it has one); every SdlEventSink module sees every event.
+void DispatchSdlEvent(Engine& engine, const SDL_Event& event);
+// Dispatches every pending SDL event; returns how many there were. The window's driver does this
+// before each frame; headless runs read no events.
+int PumpSdlEvents(Engine& engine);
+
+// The folder that holds the running program, without a trailing separator; empty when the platform
+// cannot tell.
+std::string ProgramDirectory();
 
 // True when a display can be opened (SDL's video subsystem starts with a real driver).
 bool DisplayAvailable();

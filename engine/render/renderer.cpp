@@ -87,6 +87,12 @@ void Renderer::CreateOffscreen(int width, int height) {
     height_ = height;
 }
 
+void Renderer::DropCaches() {
+    // The soft circle is one small texture made once; it stays.
+    sprites_->DropAll();
+    text_->DropAll();
+}
+
 void Renderer::Resize(int width, int height) {
     if (!IsOffscreen() || (width == width_ && height == height_)) return;
     if (width <= 0 || height <= 0)

@@ -79,8 +79,11 @@ class Renderer : public Module {
     SDL_Renderer* Sdl() const { return renderer_; }
     SpriteCache& Sprites() { return *sprites_; }
     TextCache& Text() { return *text_; }
-    // Where sprite paths are looked up; CHAINPAW_SOURCE_ROOT "/assets" unless told otherwise.
+    // Where relative sprite paths are looked up (SpriteCache::SetAssetsRoot); the host sets it.
     void SetAssetsRoot(std::string root) { sprites_->SetAssetsRoot(std::move(root)); }
+    // Lets go of every texture, picture and font held for drawing (the system is short of memory);
+    // the next frames make again what they draw.
+    void DropCaches();
 
     // The clear colour when no camera is active.
     Color ClearColor = Color::Black();

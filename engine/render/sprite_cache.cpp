@@ -24,8 +24,7 @@ bool EndsWithSvg(const std::string& path) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer)
-    : renderer_(renderer), assetsRoot_(CHAINPAW_SOURCE_ROOT "/assets") {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SpriteCache::~SpriteCache() {
     Reset(nullptr);
@@ -38,8 +37,19 @@ void SpriteCache::Reset(SDL_Renderer* renderer) {
     frame_ = 0;
 }
 
+void SpriteCache::DropAll() {
+    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+    textures_.clear();
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        if (it->second.failed)
+            ++it;
+        else
+            it = sources_.erase(it);
+    }
+}
+
 std::string SpriteCache::Resolve(const std::string& path) const {
-    if (!path.empty() && path[0] == '/') return path;
+    if (assetsRoot_.empty() || (!path.empty() && path[0] == '/')) return path;
     return assetsRoot_ + "/" + path;
 }
 

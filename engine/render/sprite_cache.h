@@ -21,6 +21,8 @@ class SpriteCache {
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
+    // The folder relative sprite paths are taken from; empty (the default) takes them as given. The
+    // app sets it to where it found its art.
     void SetAssetsRoot(std::string root) { assetsRoot_ = std::move(root); }
     const std::string& AssetsRoot() const { return assetsRoot_; }
     std::string Resolve(const std::string& path) const;
@@ -44,6 +46,10 @@ class SpriteCache {
     void EndFrame(int frame);
     // Releases every texture and moves to another SDL renderer (the offscreen target was resized).
     void Reset(SDL_Renderer* renderer);
+    // Releases every texture and every picture read from disk; all are read again when next drawn.
+    // Files that could not be read stay known as such, so they are not reported again.
+    void DropAll();
+    size_t SourceCount() const { return sources_.size(); }
 
   private:
     struct Source {

@@ -1,6 +1,8 @@
 #include "engine/render/text_cache.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 
@@ -11,7 +13,32 @@ constexpr int kEvictAfterFrames = 300;
 constexpr int kSweepEvery = 30;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), fontPath_(CHAINPAW_FONT) {
+std::string SystemFontPath() {
+    return CHAINPAW_SYSTEM_FONT;
+}
+
+std::vector<std::string> FontPlaces(const std::string& assetsRoot, const std::string& systemFont) {
+    std::vector<std::string> places;
+    if (!assetsRoot.empty()) {
+        const std::string name = std::filesystem::path(systemFont).filename().string();
+        places.push_back((std::filesystem::path(assetsRoot) / "fonts" / name).string());
+    }
+    places.push_back(systemFont);
+    return places;
+}
+
+std::string FindFont(const std::string& assetsRoot, const std::string& systemFont) {
+    const std::vector<std::string> places = FontPlaces(assetsRoot, systemFont);
+    std::string looked;
+    for (const std::string& place : places) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(place, ec)) return place;
+        looked += (looked.empty() ? "" : " and ") + place;
+    }
+    throw std::runtime_error("no font to draw text with: looked for " + looked);
+}
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), fontPath_(SystemFontPath()) {
     if (TTF_Init() != 0) log::ErrorF("render", "cannot start the font library: {}", TTF_GetError());
 }
 
@@ -28,6 +55,12 @@ void TextCache::DropRuns() {
     runs_.clear();
 }
 
+void TextCache::DropAll() {
+    DropRuns();
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+}
+
 void TextCache::Reset(SDL_Renderer* renderer) {
     DropRuns();
     renderer_ = renderer;
@@ -36,9 +69,7 @@ void TextCache::Reset(SDL_Renderer* renderer) {
 
 void TextCache::SetFontPath(std::string path) {
     if (path == fontPath_) return;
-    DropRuns();
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+    DropAll();
     fontPath_ = std::move(path);
     fontFailed_ = false;
 }

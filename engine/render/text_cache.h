@@ -15,6 +15,16 @@
 
 namespace engine {
 
+// The font every text is drawn in is looked for beside the art first ("<assets>/fonts/<name>", where
+// an install puts its copy), then where the system keeps it (Debian's fonts-dejavu-core). The font is
+// never part of the source tree.
+std::string SystemFontPath();
+// The places FindFont looks at, in order; only the system's copy when assetsRoot is empty.
+std::vector<std::string> FontPlaces(const std::string& assetsRoot,
+                                    const std::string& systemFont = SystemFontPath());
+// The first of FontPlaces that is a file. Throws std::runtime_error naming every place otherwise.
+std::string FindFont(const std::string& assetsRoot, const std::string& systemFont = SystemFontPath());
+
 class TextCache {
   public:
     explicit TextCache(SDL_Renderer* renderer);
@@ -22,7 +32,8 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The font file used for every size; changing it drops what was rendered with the old one.
+    // The font file used for every size (the system's copy unless told otherwise); changing it drops
+    // what was rendered with the old one.
     void SetFontPath(std::string path);
     const std::string& FontPath() const { return fontPath_; }
 
@@ -44,6 +55,9 @@ class TextCache {
     const std::vector<Sprite>* FindSpriteSet(const std::string& name) const;
 
     size_t RunCount() const { return runs_.size(); }
+    size_t FontCount() const { return fonts_.size(); }
+    // Releases every rendered run and open font size; they are made again when next drawn.
+    void DropAll();
     void EndFrame(int frame);
     void Reset(SDL_Renderer* renderer);
 

@@ -244,6 +244,15 @@ void KvStore::DeleteKey(const std::string& key) {
     impl_->RunWrite(stmt, key, "deleting");
 }
 
+void KvStore::Flush() {
+    sqlite3* db = impl_->db;
+    // Outside a write transaction (always, with every Set its own commit) this is a no-op; it would
+    // matter if a caller ever held one open.
+    if (int rc = sqlite3_db_cacheflush(db); rc != SQLITE_OK)
+        impl_->Fail("writing out the store failed: " + Describe(db, rc));
+    sqlite3_db_release_memory(db);
+}
+
 const std::string& KvStore::Path() const {
     return impl_->path;
 }

@@ -38,6 +38,11 @@ class KvStore {
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
 
+    // For the moments the system may end the app or wants memory back: writes out anything SQLite
+    // still holds and lets go of its page cache. Every Set is already durable when it returns, so
+    // this never loses or adds anything. Throws KvStoreError when SQLite cannot write.
+    void Flush();
+
     const std::string& Path() const;
 
   private:

@@ -1,6 +1,7 @@
 #include "game/board/board_data.h"
 
 #include "game/data/data_error.h"
+#include "game/data/game_data_loader.h"
 #include "game/data/json_node.h"
 #include "game/data/record_reader.h"
 
@@ -40,7 +41,7 @@ BoardData LoadBoardData(const std::string& path) {
 }
 
 std::string DefaultBoardDataPath() {
-    return std::string(CHAINPAW_SOURCE_ROOT) + "/data/board/board.json";
+    return DefaultDataDirectory() + "/board/board.json";
 }
 
 }  // namespace game

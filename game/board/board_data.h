@@ -156,7 +156,7 @@ struct BoardData {
 BoardData LoadBoardData(const std::string& path);
 // Checks values the board cannot work with; returns an empty string when all is well.
 std::string CheckBoardData(const BoardData& data);
-// data/board/board.json of this build's source tree.
+// data/board/board.json of the running program's data root.
 std::string DefaultBoardDataPath();
 
 }  // namespace game

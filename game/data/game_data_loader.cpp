@@ -9,6 +9,7 @@
 #include "game/board/board_templates.h"
 #include "game/combat/color_attack.h"
 #include "game/data/data_reads.h"
+#include "game/data/data_root.h"
 #include "game/data/json_node.h"
 #include "game/data/monster_data_loader.h"
 #include "game/perks/perk_effect_type.h"
@@ -443,7 +444,7 @@ std::vector<PerkData> ReadPerkTable(const File& file, const BattleTuning& battle
 }  // namespace
 
 std::string DefaultDataDirectory() {
-    return std::string(CHAINPAW_SOURCE_ROOT) + "/data";
+    return FindDataRoot() + "/data";
 }
 
 GameData LoadGameData(const std::string& directory) {

@@ -17,7 +17,8 @@ namespace game {
 // directory: the data folder. Messages name each file by the path it was opened with.
 GameData LoadGameData(const std::string& directory);
 
-// The data folder of this build (the source tree's data/).
+// The data/ folder of the running program's data root (FindDataRoot, data_root.h); throws DataError
+// naming every place looked at when there is none.
 std::string DefaultDataDirectory();
 
 }  // namespace game

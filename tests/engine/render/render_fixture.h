@@ -33,6 +33,7 @@ class RenderFixture : public ::testing::Test {
     // 200 x 400 pixels showing 5 world units above and below the origin: 40 pixels per unit.
     void SetUpWorld(int width = 200, int height = 400, float orthoSize = 5.0f) {
         renderer = &eng.AddModule<engine::Renderer>(width, height);
+        renderer->SetAssetsRoot(CHAINPAW_SOURCE_ROOT "/assets");  // the engine's test art
         auto& camObject = eng.CreateObject("Main Camera");
         camera = &camObject.AddComponent<engine::Camera>();
         camera->OrthographicSize = orthoSize;

@@ -43,6 +43,7 @@ std::string Show(Rgba8 c) {
 class UiPass : public ::testing::Test {
   protected:
     UiPass() {
+        renderer.SetAssetsRoot(CHAINPAW_SOURCE_ROOT "/assets");  // the engine's test art
         renderer.ClearColor = Color(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f);
         input.SetScreenSize(kSize, kSize);
         canvas.referenceResolution = {float(kSize), float(kSize)};

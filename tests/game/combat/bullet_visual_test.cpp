@@ -8,6 +8,7 @@
 #include "engine/render/trail_renderer.h"
 #include "game/combat/bullet_rules.h"
 #include "game/combat/bullet_templates.h"
+#include "game/data/data_root.h"
 #include "game/data/game_data_loader.h"
 #include "tests/game/combat/bullet_test_support.h"
 
@@ -23,6 +24,7 @@ const game::BulletTemplateSet& AuthoredVisualSet() {
 
 TEST(BulletVisuals, EveryPictureTheTemplatesNameCanBeRead) {
     engine::Renderer renderer(64, 64);
+    renderer.SetAssetsRoot(game::DefaultAssetsDirectory());
     std::set<std::string> sprites;
     for (auto& t : AuthoredVisualSet().Projectiles) sprites.insert(t.Visual.Sprite);
     for (auto& t : AuthoredVisualSet().Explosions) sprites.insert(t.Visual.Sprite);
@@ -55,6 +57,7 @@ TEST(BulletVisuals, AProjectileShowsItsSpriteAndLeavesItsTrailBehindWhenItEnds) 
 TEST(BulletVisuals, AnExplosionIsDrawnInItsColourOverTheBackground) {
     World w;
     auto& renderer = w.e.AddModule<engine::Renderer>(200, 400);
+    renderer.SetAssetsRoot(game::DefaultAssetsDirectory());
     auto& camera = w.e.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.OrthographicSize = 5.0f;
     camera.BackgroundColor = engine::Color::Black();

@@ -20,6 +20,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
+#include "game/data/data_root.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ class DemoScene : public ::testing::Test {
         settings.Height = height;
         settings.WithAudio = withAudio;
         settings.Audio.sampleRate = 8000;  // the theme is built in a tenth of the time
+        settings.AssetsRoot = game::DefaultAssetsDirectory();
         host = engine::AddHeadlessHost(eng, settings);
         game::RegisterDemoScene(eng);
         eng.LoadScene(game::kDemoSceneName);

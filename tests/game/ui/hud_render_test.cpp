@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui_render/ui_render.h"
+#include "game/data/data_root.h"
 #include "game/stages/storage.h"
 #include "game/support/unwritable_store.h"
 #include "game/ui/ui_result_win.h"
@@ -47,6 +48,7 @@ struct RenderedHud : HudScene {
     engine::Image Shot(const char* name) {
         if (!renderer) {
             renderer = &s.e.AddModule<engine::Renderer>(kW, kH);
+            renderer->SetAssetsRoot(game::DefaultAssetsDirectory());
             engine::ui::AddUiPass(*renderer, s.e);
         }
         Run(1);

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui_render/ui_render.h"
+#include "game/data/data_root.h"
 #include "game/ui/ui_turn_count.h"
 #include "hud_fixture.h"
 
@@ -44,6 +45,7 @@ TEST(TurnCountRender, ACountWithoutItsOwnPictureIsWrittenOverThePlayersGreen) {
     ASSERT_EQ(h.hud.turnCount->turnCountNumber->text, "7");
 
     auto& renderer = h.s.e.AddModule<engine::Renderer>(kTurnShotW, kTurnShotH);
+    renderer.SetAssetsRoot(game::DefaultAssetsDirectory());
     engine::ui::AddUiPass(renderer, h.s.e);
     h.Run(1);
     if (const char* dir = std::getenv("CHAINPAW_HUD_SHOTS")) renderer.SavePng(std::string(dir) + "/hud_turn_7.png");
