@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "game/data/data_root.h"
 #include "game/data/game_data_loader.h"
 
 namespace fs = std::filesystem;
@@ -124,6 +125,7 @@ TEST(StageArt, EveryStageNamesPicturesThatTheSpriteLoaderDrawsAtTheLobbysSize) {
     engine::Engine eng;
     auto& renderer = eng.AddModule<engine::Renderer>(kArtW, kArtH);
     renderer.ClearColor = engine::Color(1, 0, 1, 1);
+    renderer.SetAssetsRoot(game::DefaultAssetsDirectory());
     const fs::path assets = renderer.Sprites().AssetsRoot();
     const char* shots = std::getenv("CHAINPAW_STAGE_SHOTS");
 
