@@ -16,10 +16,10 @@ using namespace engine::ui;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kHitFrameDt = 1.0f / 60.0f;
 
 // Runs an action from its Update on one frame (before the askers created after it).
-class FrameAction : public engine::Component {
+class HitFrameAction : public engine::Component {
   public:
     int atFrame = -1;
     std::function<void()> action;
@@ -31,7 +31,7 @@ class FrameAction : public engine::Component {
 };
 
 // Asks, from its Update, what the board asks: is the pointer over the UI, and over what.
-class HitAsker : public engine::Component {
+class HitAskerProbe : public engine::Component {
   public:
     std::vector<bool> over;
     std::vector<Object*> hits;
@@ -46,14 +46,14 @@ class HitAsker : public engine::Component {
 };
 
 // An engine with input and the event system, the reference screen and one canvas.
-struct HitScene {
+struct HitTestScene {
     engine::Engine e;
     engine::Input& input = e.AddModule<engine::Input>();
     EventSystem& events = e.AddModule<EventSystem>(e);
     Canvas& canvas = CreateCanvas(e, "Canvas");
     ui_test::Journal journal;
 
-    HitScene() { input.SetScreenSize(1080, 1920); }
+    HitTestScene() { input.SetScreenSize(1080, 1920); }
 
     UiRaycaster& Raycaster() { return *UiRaycaster::Of(e); }
     Image& ImageAt(Object& parent, std::string name, engine::Rect area) {
@@ -66,18 +66,18 @@ struct HitScene {
             r.tag = std::move(tag);
         });
     }
-    FrameAction& ActionAt(int frame, std::function<void()> action) {
-        return e.CreateObject("action").AddComponentWith<FrameAction>([&](FrameAction& a) {
+    HitFrameAction& ActionAt(int frame, std::function<void()> action) {
+        return e.CreateObject("action").AddComponentWith<HitFrameAction>([&](HitFrameAction& a) {
             a.atFrame = frame;
             a.action = std::move(action);
         });
     }
-    HitAsker& Asker() { return e.CreateObject("asker").AddComponent<HitAsker>(); }
+    HitAskerProbe& Asker() { return e.CreateObject("asker").AddComponent<HitAskerProbe>(); }
     int NextFrame() const { return e.GetTime().frameCount + 1; }
     // Runs a frame and returns how many walks of the UI trees it made.
     uint64_t Frame() {
         uint64_t before = Raycaster().WalkCount();
-        e.Frame(kDt);
+        e.Frame(kHitFrameDt);
         return Raycaster().WalkCount() - before;
     }
 };
@@ -97,10 +97,10 @@ TEST(UiHitSharing, SeveralAskersOfAFrameShareOneWalk) {
         {"no pointer on the screen", [](engine::Input&) {}, false, 0},
     };
     for (const Case& c : cases) {
-        HitScene s;
+        HitTestScene s;
         Image& panel = s.ImageAt(s.canvas.GetObject(), "panel", {0, 0, 500, 500});
-        HitAsker& first = s.Asker();
-        HitAsker& second = s.Asker();
+        HitAskerProbe& first = s.Asker();
+        HitAskerProbe& second = s.Asker();
         c.pointer(s.input);
         s.Frame();
         for (int i = 0; i < 5; ++i) EXPECT_EQ(s.Frame(), c.walksPerFrame) << c.what << ", frame " << i;
@@ -113,10 +113,10 @@ TEST(UiHitSharing, SeveralAskersOfAFrameShareOneWalk) {
 }
 
 TEST(UiHitSharing, AFingerSlidingEveryFrameStillWalksOncePerFrame) {
-    HitScene s;
+    HitTestScene s;
     Image& a = s.ImageAt(s.canvas.GetObject(), "a", {0, 0, 500, 500});
     Image& b = s.ImageAt(s.canvas.GetObject(), "b", {500, 0, 500, 500});
-    HitAsker& asker = s.Asker();
+    HitAskerProbe& asker = s.Asker();
     s.input.QueuePress({100, 100});
     s.Frame();
     for (int i = 0; i < 6; ++i) {
@@ -144,14 +144,14 @@ TEST(UiHitSharing, ACanvasEnabledOrDisabledMidFrameIsSeenByTheAskersAfterIt) {
         {"canvas disabled", [](Canvas&) {}, [](Canvas& c) { c.SetEnabled(false); }, true},
     };
     for (const Case& c : cases) {
-        HitScene s;
+        HitTestScene s;
         Canvas& popup = CreateCanvas(s.e, "Popup", 5);
         Image& cover = s.ImageAt(popup.GetObject(), "cover", {0, 0, 1080, 1920});
         s.Record(cover.GetObject(), "cover");
         c.before(popup);
         const int at = s.NextFrame() + 2;
         s.ActionAt(at, [&] { c.during(popup); });
-        HitAsker& asker = s.Asker();
+        HitAskerProbe& asker = s.Asker();
         s.input.QueuePress({900, 1800});
         s.Frame();
         s.Frame();
@@ -175,26 +175,26 @@ TEST(UiHitSharing, AWidgetThatStopsCatchingThePointerIsNoLongerTheHit) {
     struct Case {
         const char* what;
         bool betweenFrames;
-        std::function<void(HitScene&, Image& top)> spoil;
+        std::function<void(HitTestScene&, Image& top)> spoil;
     };
     const Case cases[] = {
-        {"destroyed between frames", true, [](HitScene& s, Image& top) { s.e.Destroy(&top.GetObject()); }},
-        {"destroyed in the frame", false, [](HitScene& s, Image& top) { s.e.Destroy(&top.GetObject()); }},
+        {"destroyed between frames", true, [](HitTestScene& s, Image& top) { s.e.Destroy(&top.GetObject()); }},
+        {"destroyed in the frame", false, [](HitTestScene& s, Image& top) { s.e.Destroy(&top.GetObject()); }},
         {"its layer destroyed in the frame", false,
-         [](HitScene& s, Image& top) { s.e.Destroy(top.GetObject().Parent()); }},
-        {"its graphic destroyed in the frame", false, [](HitScene& s, Image& top) { s.e.Destroy(&top); }},
-        {"no longer a target", false, [](HitScene&, Image& top) { top.raycastTarget = false; }},
-        {"deactivated in the frame", false, [](HitScene&, Image& top) { top.GetObject().SetActive(false); }},
+         [](HitTestScene& s, Image& top) { s.e.Destroy(top.GetObject().Parent()); }},
+        {"its graphic destroyed in the frame", false, [](HitTestScene& s, Image& top) { s.e.Destroy(&top); }},
+        {"no longer a target", false, [](HitTestScene&, Image& top) { top.raycastTarget = false; }},
+        {"deactivated in the frame", false, [](HitTestScene&, Image& top) { top.GetObject().SetActive(false); }},
     };
     for (const Case& c : cases) {
-        HitScene s;
+        HitTestScene s;
         Image& below = s.ImageAt(s.canvas.GetObject(), "below", {0, 0, 1080, 1920});
         auto& layer = ui_test::PlaceTopLeft(CreateUiObject(s.canvas.GetObject(), "layer"), {0, 0, 1080, 1920});
         Image& top = s.ImageAt(layer.GetObject(), "top", {0, 0, 500, 500});
         s.Record(below.GetObject(), "below");
         const int at = s.NextFrame() + 2;
         if (!c.betweenFrames) s.ActionAt(at, [&] { c.spoil(s, top); });
-        HitAsker& asker = s.Asker();
+        HitAskerProbe& asker = s.Asker();
         s.input.QueuePress({100, 100});
         s.Frame();
         s.Frame();
@@ -215,20 +215,20 @@ TEST(UiHitSharing, AWidgetThatStopsCatchingThePointerIsNoLongerTheHit) {
 // sharing a sort order, one under another UI tree (so not a root), with overlapping widgets, labels,
 // masks, disabled canvases and inactive objects. Built the same way from the same seed, it has the
 // same object ids in every engine.
-struct Scene {
+struct CanvasScene {
     std::vector<Object*> plain;
     std::vector<Canvas*> canvases;
     std::vector<Object*> widgets;
 };
 
-Scene BuildScene(engine::Engine& e, uint32_t seed) {
+CanvasScene BuildCanvasScene(engine::Engine& e, uint32_t seed) {
     std::mt19937 rng(seed);
     auto pick = [&rng](int n) { return int(rng() % uint32_t(n)); };
     auto area = [&] {
         float w = float(100 + pick(700)), h = float(100 + pick(1200));
         return engine::Rect{float(pick(1080 - int(w) + 1)), float(pick(1920 - int(h) + 1)), w, h};
     };
-    Scene s;
+    CanvasScene s;
     for (int i = 0; i < 4; ++i) {
         Object* parent = i == 0 ? nullptr : s.plain[size_t(pick(int(s.plain.size())))];
         s.plain.push_back(&e.CreateObject("plain" + std::to_string(i), parent));
@@ -279,7 +279,7 @@ Scene BuildScene(engine::Engine& e, uint32_t seed) {
 }
 
 // What a walk of the whole scene finds: every point of a grid, and the draw list's objects.
-std::vector<uint64_t> Survey(engine::Engine& e) {
+std::vector<uint64_t> SurveyHits(engine::Engine& e) {
     std::vector<uint64_t> out;
     for (float y = 10; y < 1920; y += 131)
         for (float x = 10; x < 1080; x += 89) {
@@ -292,65 +292,65 @@ std::vector<uint64_t> Survey(engine::Engine& e) {
 }
 
 TEST(UiHitOrder, TheCanvasListFindsWhatAWalkOfTheWholeSceneFinds) {
-    using Change = std::function<void(engine::Engine&, Scene&)>;
+    using Change = std::function<void(engine::Engine&, CanvasScene&)>;
     const std::vector<std::pair<const char*, Change>> changes = {
-        {"as built", [](engine::Engine&, Scene&) {}},
+        {"as built", [](engine::Engine&, CanvasScene&) {}},
         {"first canvas to the back of its siblings",
-         [](engine::Engine&, Scene& s) { s.canvases[0]->GetObject().SetAsLastSibling(); }},
+         [](engine::Engine&, CanvasScene& s) { s.canvases[0]->GetObject().SetAsLastSibling(); }},
         {"last canvas to the front of its siblings",
-         [](engine::Engine&, Scene& s) { s.canvases[5]->GetObject().SetAsFirstSibling(); }},
+         [](engine::Engine&, CanvasScene& s) { s.canvases[5]->GetObject().SetAsFirstSibling(); }},
         {"sort orders changed",
-         [](engine::Engine&, Scene& s) {
+         [](engine::Engine&, CanvasScene& s) {
              s.canvases[1]->sortOrder = 3;
              s.canvases[3]->sortOrder = 0;
          }},
         {"a canvas moved under a plain object",
-         [](engine::Engine&, Scene& s) { s.canvases[2]->GetObject().SetParent(s.plain[3]); }},
-        {"a canvas disabled", [](engine::Engine&, Scene& s) { s.canvases[4]->SetEnabled(false); }},
+         [](engine::Engine&, CanvasScene& s) { s.canvases[2]->GetObject().SetParent(s.plain[3]); }},
+        {"a canvas disabled", [](engine::Engine&, CanvasScene& s) { s.canvases[4]->SetEnabled(false); }},
         {"every canvas enabled",
-         [](engine::Engine&, Scene& s) {
+         [](engine::Engine&, CanvasScene& s) {
              for (Canvas* c : s.canvases) c->SetEnabled(true);
          }},
-        {"a plain parent deactivated", [](engine::Engine&, Scene& s) { s.plain[1]->SetActive(false); }},
+        {"a plain parent deactivated", [](engine::Engine&, CanvasScene& s) { s.plain[1]->SetActive(false); }},
         {"every plain object active",
-         [](engine::Engine&, Scene& s) {
+         [](engine::Engine&, CanvasScene& s) {
              for (Object* o : s.plain) o->SetActive(true);
          }},
-        {"a plain parent about to be destroyed", [](engine::Engine& e, Scene& s) { e.Destroy(s.plain[2]); }},
+        {"a plain parent about to be destroyed", [](engine::Engine& e, CanvasScene& s) { e.Destroy(s.plain[2]); }},
         {"a canvas about to be destroyed",
-         [](engine::Engine& e, Scene& s) { e.Destroy(&s.canvases[0]->GetObject()); }},
+         [](engine::Engine& e, CanvasScene& s) { e.Destroy(&s.canvases[0]->GetObject()); }},
         {"a widget's rectangle destroyed",
-         [](engine::Engine& e, Scene& s) { e.Destroy(s.widgets[3]->GetComponent<RectTransform>()); }},
+         [](engine::Engine& e, CanvasScene& s) { e.Destroy(s.widgets[3]->GetComponent<RectTransform>()); }},
     };
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         // The scene walk: an engine without a raycaster finds its canvases by walking every object.
         engine::Engine walked;
         walked.AddModule<engine::Input>().SetScreenSize(1080, 1920);
-        Scene a = BuildScene(walked, seed);
+        CanvasScene a = BuildCanvasScene(walked, seed);
         ASSERT_EQ(UiRaycaster::Of(walked), nullptr);
         // The canvas list, from the start of the scene ...
         engine::Engine listed;
         listed.AddModule<engine::Input>().SetScreenSize(1080, 1920);
         listed.AddModule<EventSystem>(listed);
-        Scene b = BuildScene(listed, seed);
+        CanvasScene b = BuildCanvasScene(listed, seed);
         // ... and added after the canvases were enabled.
         engine::Engine late;
         late.AddModule<engine::Input>().SetScreenSize(1080, 1920);
-        Scene c = BuildScene(late, seed);
+        CanvasScene c = BuildCanvasScene(late, seed);
         UiRaycaster::Require(late);
         for (const auto& [what, change] : changes) {
             change(walked, a);
             change(listed, b);
             change(late, c);
-            const std::vector<uint64_t> expected = Survey(walked);
-            EXPECT_EQ(Survey(listed), expected) << "seed " << seed << ", " << what;
-            EXPECT_EQ(Survey(late), expected) << "seed " << seed << ", " << what;
+            const std::vector<uint64_t> expected = SurveyHits(walked);
+            EXPECT_EQ(SurveyHits(listed), expected) << "seed " << seed << ", " << what;
+            EXPECT_EQ(SurveyHits(late), expected) << "seed " << seed << ", " << what;
         }
     }
 }
 
 TEST(UiHitOrder, EqualSortOrdersDrawAndCatchInSceneOrder) {
-    HitScene s;
+    HitTestScene s;
     Object& holder = s.e.CreateObject("holder");  // a plain object before the later canvases
     Canvas& back = CreateCanvas(s.e, "Back", 2);
     Canvas& front = CreateCanvas(s.e, "Front", 2);

@@ -29,7 +29,7 @@
 namespace {
 
 // Runs an action on one frame from its Update, before the board's.
-class EarlyAction : public engine::Component {
+class BeforeBoardAction : public engine::Component {
   public:
     int atFrame = -1;
     std::function<void()> action;
@@ -107,7 +107,7 @@ TEST_F(BoardPointerOverUi, TheBoardAndTheEventSystemShareOneWalkAFrame) {
 TEST_F(BoardPointerOverUi, AnInputBlockerOpenedEarlierInTheFrameDropsTheSelectionInThatFrame) {
     HoldOnACell();
     const int at = e.GetTime().frameCount + 1;
-    e.CreateObject("blocker switch").AddComponentWith<EarlyAction>([&](EarlyAction& a) {
+    e.CreateObject("blocker switch").AddComponentWith<BeforeBoardAction>([&](BeforeBoardAction& a) {
         a.atFrame = at;
         a.action = [] { game::BattleModel::Instance()->BlockInput(true); };
     });
