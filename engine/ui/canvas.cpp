@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_raycaster.h"
 
 namespace engine::ui {
 
@@ -47,6 +48,14 @@ Vec2 Canvas::Size() const {
 
 void Canvas::Awake() {
     RectTransform::Require(GetObject());
+}
+
+void Canvas::OnEnable() {
+    if (UiRaycaster* r = UiRaycaster::Of(GetEngine())) r->Register(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiRaycaster* r = UiRaycaster::Of(GetEngine())) r->Unregister(*this);
 }
 
 Canvas& CreateCanvas(Engine& engine, std::string name, int sortOrder) {

@@ -50,6 +50,9 @@ class Canvas : public Component {
 
   protected:
     void Awake() override;
+    // The engine's raycaster keeps the enabled canvases, so finding them never walks the scene.
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 // A root object with a Canvas (and its RectTransform).

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_raycaster.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine::ui {
@@ -34,19 +35,27 @@ Object* FindHandler(Object* o) {
     return nullptr;
 }
 
-// Calls every component of o that handles H, each as its own guarded call.
+// Calls every component of o that handles H, each as its own guarded call. A handler may change
+// anything, so the frame's shared hit is walked again afterwards.
 template <class H, class F>
 void Execute(Engine& engine, Object* o, const char* call, F&& fn) {
     if (!o || !o->IsAlive()) return;
     std::vector<Component*> components;
     for (auto& c : o->Components()) components.push_back(c.get());
+    bool called = false;
     for (Component* c : components) {
         if (!c->Life()->alive) continue;
-        if (H* h = Accepting<H>(c)) engine.Guard(c, call, [&] { fn(*h); });
+        if (H* h = Accepting<H>(c)) {
+            called = true;
+            engine.Guard(c, call, [&] { fn(*h); });
+        }
     }
+    if (called) NoteUiChange(engine);
 }
 
 }  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine), raycaster_(UiRaycaster::Require(engine)) {}
 
 void EventSystem::BeginFrame(Engine& engine) {
     Input* input = engine.GetModule<Input>();
@@ -69,7 +78,7 @@ void EventSystem::BeginFrame(Engine& engine) {
     // The UI may have moved or changed under a pointer that stayed still.
     const PointerState& p = input->Pointer(0);
     if (p.present)
-        Hover(RaycastUi(engine, p.position));
+        Hover(raycaster_.HitAt(p.position));
     else
         Hover(nullptr);
 }
@@ -81,7 +90,7 @@ void EventSystem::OnSceneUnloading(Engine&) {
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
-    return ui::IsPointerOverUI(engine_, pointerId);
+    return raycaster_.PointerHit(pointerId) != nullptr;
 }
 
 void EventSystem::ResetPress() {
@@ -131,7 +140,7 @@ void EventSystem::Press(Vec2 position) {
     data_.delta = {};
     data_.position = position;
     data_.pressPosition = position;
-    Object* hit = RaycastUi(engine_, position);
+    Object* hit = raycaster_.HitAt(position);
     Hover(hit);
     hit = data_.pointerEnter.Get();  // an enter handler may have removed it
 
@@ -157,7 +166,7 @@ void EventSystem::Press(Vec2 position) {
 void EventSystem::Move(Vec2 position) {
     data_.delta = position - data_.position;
     data_.position = position;
-    Hover(RaycastUi(engine_, position));
+    Hover(raycaster_.HitAt(position));
     if (!pressed_) return;
     Object* drag = data_.pointerDrag.Get();
     if (!drag) return;
@@ -182,7 +191,7 @@ void EventSystem::Move(Vec2 position) {
 void EventSystem::Release(Vec2 position, bool endsHover) {
     data_.delta = position - data_.position;
     data_.position = position;
-    Hover(RaycastUi(engine_, position));
+    Hover(raycaster_.HitAt(position));
     if (pressed_) {
         Object* press = data_.pointerPress.Get();
         if (press)

@@ -28,9 +28,12 @@ class Object;
 
 namespace engine::ui {
 
+class UiRaycaster;
+
 class EventSystem : public Module {
   public:
-    explicit EventSystem(Engine& engine) : engine_(engine) {}
+    // Adds the engine's raycaster when it has none.
+    explicit EventSystem(Engine& engine);
 
     float dragThreshold = 10.0f;  // pixels
 
@@ -50,6 +53,7 @@ class EventSystem : public Module {
     void ResetPress();
 
     Engine& engine_;
+    UiRaycaster& raycaster_;
     PointerEventData data_;
     std::vector<Weak<Object>> hovered_;  // the hovered object and its parents, leaf first
     bool pressed_ = false;

@@ -3,11 +3,20 @@
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_raycaster.h"
 
 namespace engine::ui {
 
 void Graphic::Awake() {
     RectTransform::Require(GetObject());
+}
+
+void Graphic::OnEnable() {
+    NoteUiChange(GetEngine());
+}
+
+void Graphic::OnDisable() {
+    NoteUiChange(GetEngine());
 }
 
 void Image::FillDrawItem(UiDrawItem& item) const {
@@ -31,6 +40,14 @@ void Label::FillDrawItem(UiDrawItem& item) const {
 
 void RectMask::Awake() {
     RectTransform::Require(GetObject());
+}
+
+void RectMask::OnEnable() {
+    NoteUiChange(GetEngine());
+}
+
+void RectMask::OnDisable() {
+    NoteUiChange(GetEngine());
 }
 
 }  // namespace engine::ui

@@ -32,6 +32,9 @@ class Graphic : public Component, public ColorTarget {
 
   protected:
     void Awake() override;
+    // A graphic that starts or stops catching the pointer changes what lies under it.
+    void OnEnable() final;
+    void OnDisable() final;
 
   private:
     Color tint_ = Color::White();
@@ -83,9 +86,11 @@ class Label : public Graphic {
 
 // Clips its descendants, for drawing and for the pointer, to its own rectangle (a scroll view's
 // viewport, for instance).
-class RectMask : public Component {
+class RectMask final : public Component {
   protected:
     void Awake() override;
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 }  // namespace engine::ui

@@ -40,7 +40,8 @@ struct UiPlacement {
     Rect WorldRect() const;
 };
 
-class RectTransform : public Component {
+// Final, so the UI walk can know it by its exact type (see ui_tree.cpp).
+class RectTransform final : public Component {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -12,4 +12,5 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_event.h"
+#include "engine/ui/ui_raycaster.h"
 #include "engine/ui/ui_tree.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_tree.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_raycaster.h"
 
 namespace engine::ui {
 
@@ -27,10 +29,20 @@ bool Usable(const Object& o) {
     return o.ActiveInHierarchy() && !o.IsDestroying();
 }
 
+// RectTransform and RectMask are final: an exact type test finds the same components as
+// GetComponent's dynamic_cast, at a fraction of its cost on objects with many components.
 bool HasActiveMask(const Object& o) {
     for (auto& c : o.Components())
-        if (c->IsActiveAndEnabled() && dynamic_cast<RectMask*>(c.get())) return true;
+        if (c->IsActiveAndEnabled() && typeid(*c) == typeid(RectMask)) return true;
     return false;
+}
+
+// The object's RectTransform, as GetComponent<RectTransform>() finds it.
+const RectTransform* RectOf(const Object& o) {
+    for (auto& c : o.Components())
+        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroying())
+            return static_cast<const RectTransform*>(c.get());
+    return nullptr;
 }
 
 // The object's graphics that are active and enabled, in component order, without allocating.
@@ -44,7 +56,7 @@ void ForEachGraphic(const Object& o, F&& fn) {
 
 void FindCanvases(Object& o, std::vector<Canvas*>& out) {
     if (!Usable(o)) return;
-    if (o.GetComponent<RectTransform>()) {
+    if (RectOf(o)) {
         // The top of a UI tree: a canvas root, or a stray rectangle that nothing shows.
         Canvas* c = o.GetComponent<Canvas>();
         if (c && c->IsActiveAndEnabled()) out.push_back(c);
@@ -69,19 +81,80 @@ void Visit(Object& o, const UiPlacement& placement, bool clipped, Rect clip, flo
     }
     for (Object* child : o.Children()) {
         if (!Usable(*child)) continue;
-        RectTransform* r = child->GetComponent<RectTransform>();
+        const RectTransform* r = RectOf(*child);
         if (!r) continue;  // not part of the UI
         Visit(*child, PlaceChild(placement, *r), clipped, clip, node.rotation, out);
     }
 }
 
+// The draw order of Visit run backwards: a node's later siblings and its own children lie above it.
+// Only placements are worked out on the way down; an object's graphics are looked at only where the
+// point falls inside its rectangle.
+Object* VisitTopDown(Object& o, const UiPlacement& placement, bool clipped, const Rect& clip, Vec2 world) {
+    const Rect worldRect = placement.WorldRect();
+    bool childClipped = clipped;
+    Rect childClip = clip;
+    if (HasActiveMask(o)) {
+        childClip = clipped ? Intersect(clip, worldRect) : worldRect;
+        childClipped = true;
+    }
+    const std::vector<Object*>& children = o.Children();
+    for (size_t i = children.size(); i-- > 0;) {
+        Object& child = *children[i];
+        if (!Usable(child)) continue;
+        const RectTransform* r = RectOf(child);
+        if (!r) continue;  // not part of the UI
+        if (Object* hit = VisitTopDown(child, PlaceChild(placement, *r), childClipped, childClip, world))
+            return hit;
+    }
+    if (!worldRect.Contains(world)) return nullptr;
+    if (clipped && !clip.Contains(world)) return nullptr;
+    return CatchesPointer(o) ? &o : nullptr;
+}
+
+const std::vector<Canvas*>& RootCanvasesOf(const Engine& engine, std::vector<Canvas*>& scratch) {
+    if (UiRaycaster* r = UiRaycaster::Of(engine)) return r->RootCanvases();
+    FindRootCanvases(engine, scratch);
+    return scratch;
+}
+
 }  // namespace
 
-std::vector<UiNode> CollectUiNodes(const Engine& engine) {
-    std::vector<Canvas*> canvases;
-    for (Object* root : engine.RootObjects()) FindCanvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
+void FindRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Object* root : engine.RootObjects()) FindCanvases(*root, out);
+    std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+bool IsShownRootCanvas(const Canvas& canvas) {
+    // The same canvases, in the same cases, as the walk of FindCanvases finds.
+    const Object& o = canvas.GetObject();
+    if (!canvas.IsActiveAndEnabled() || o.GetComponent<Canvas>() != &canvas) return false;
+    if (!Usable(o) || !RectOf(o)) return false;
+    for (const Object* a = o.Parent(); a; a = a->Parent())
+        if (!Usable(*a) || RectOf(*a)) return false;
+    return true;
+}
+
+bool CatchesPointer(const Object& object) {
+    bool hit = false;
+    ForEachGraphic(object, [&hit](Graphic& g) { hit = hit || g.raycastTarget; });
+    return hit;
+}
+
+Object* RaycastCanvases(const std::vector<Canvas*>& canvases, Vec2 screenSize, Vec2 screenPosition) {
+    const Vec2 world{screenPosition.x, screenSize.y - screenPosition.y};
+    for (size_t i = canvases.size(); i-- > 0;) {
+        Canvas& c = *canvases[i];
+        if (Object* hit = VisitTopDown(c.GetObject(), c.Placement(screenSize), false, {}, world)) return hit;
+    }
+    return nullptr;
+}
+
+std::vector<UiNode> CollectUiNodes(const Engine& engine) {
+    std::vector<Canvas*> scratch;
+    const std::vector<Canvas*>& canvases = RootCanvasesOf(engine, scratch);
     Vec2 screen = UiScreenSize(engine);
     std::vector<UiNode> nodes;
     for (Canvas* c : canvases) {
@@ -93,19 +166,14 @@ std::vector<UiNode> CollectUiNodes(const Engine& engine) {
 }
 
 Object* RaycastUi(const Engine& engine, Vec2 screenPosition) {
-    Vec2 world{screenPosition.x, UiScreenSize(engine).y - screenPosition.y};
-    std::vector<UiNode> nodes = CollectUiNodes(engine);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (!it->worldRect.Contains(world)) continue;
-        if (it->clipped && !it->clip.Contains(world)) continue;
-        bool hit = false;
-        ForEachGraphic(*it->object, [&hit](Graphic& g) { hit = hit || g.raycastTarget; });
-        if (hit) return it->object;
-    }
-    return nullptr;
+    if (UiRaycaster* r = UiRaycaster::Of(engine)) return r->Raycast(screenPosition);
+    std::vector<Canvas*> canvases;
+    FindRootCanvases(engine, canvases);
+    return RaycastCanvases(canvases, UiScreenSize(engine), screenPosition);
 }
 
 bool IsPointerOverUI(const Engine& engine, int pointerId) {
+    if (UiRaycaster* r = UiRaycaster::Of(engine)) return r->PointerHit(pointerId) != nullptr;
     const Input* input = engine.GetModule<Input>();
     if (!input) return false;
     const PointerState& p = input->Pointer(pointerId);

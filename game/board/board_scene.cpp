@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
+#include "engine/ui/ui_raycaster.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/battle_scene_core.h"
 #include "game/battle/turn_manager.h"
@@ -66,6 +67,8 @@ void AddBoardModules(engine::Engine& e) {
     if (!e.GetModule<engine::Input>()) e.AddModule<engine::Input>();
     if (!e.GetModule<engine::Physics>()) e.AddModule<engine::Physics>();
     if (!e.GetModule<engine::Haptics>()) e.AddModule<engine::Haptics>();
+    // The board's pointer-over-UI test shares the frame's UI hit through it.
+    engine::ui::UiRaycaster::Require(e);
 }
 
 std::vector<CellTemplate> CellPrefabsOf(const GameData& data) {
