@@ -29,7 +29,16 @@ void Object::RecomputeActive(bool parentActive) {
                 engine_->DeactivateComponents(*this);
         }
     }
-    // A callback above may have reparented or destroyed children; walk a copy.
+    // A callback above may have reparented or destroyed children; walk a copy. The usual handful
+    // is copied on the stack, so showing and hiding pooled objects needs no memory.
+    constexpr size_t kStackChildren = 16;
+    if (children_.size() <= kStackChildren) {
+        Object* children[kStackChildren];
+        const size_t n = children_.size();
+        std::copy(children_.begin(), children_.end(), children);
+        for (size_t i = 0; i < n; ++i) children[i]->RecomputeActive(activeInHierarchy_);
+        return;
+    }
     std::vector<Object*> children = children_;
     for (Object* child : children) child->RecomputeActive(activeInHierarchy_);
 }

@@ -25,7 +25,8 @@ class Object {
     ~Object();
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Assigns in place, so renaming a reused object to a name no longer than its last needs no memory.
+    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
     uint64_t Id() const { return id_; }
     Engine& GetEngine() const { return *engine_; }
     Weak<Object> Handle() const { return Weak<Object>(const_cast<Object*>(this), life_); }

@@ -159,6 +159,37 @@ TEST(Lifecycle, ActivationRunsEnableAndDisableDownTheHierarchy) {
     EXPECT_EQ(j, (Lines{"c.OnEnable", "g.OnEnable"}));
 }
 
+// A disable call that reorders its siblings must not make the walk skip or repeat one, however many
+// children there are.
+TEST(Lifecycle, DeactivationReachesEveryChildOnceWhileACallbackReordersThem) {
+    struct MovesLastToFront : engine::Component {
+        Journal* journal = nullptr;
+        void OnDisable() override {
+            journal->push_back(GetObject().Name());
+            const auto& siblings = GetObject().Parent()->Children();
+            siblings.back()->SetAsFirstSibling();
+        }
+    };
+    for (int count : {3, 16, 17, 40}) {
+        Journal j;
+        Engine e;
+        Object& parent = e.CreateObject("p");
+        Lines want;
+        for (int i = 0; i < count; ++i) {
+            Object& child = e.CreateObject("c" + std::to_string(i), &parent);
+            AddRecorder(child, j, child.Name(), 0, false);
+            want.push_back(child.Name() + ".OnDisable");
+        }
+        parent.Children().front()->AddComponentWith<MovesLastToFront>(
+            [&](MovesLastToFront& m) { m.journal = &j; });
+        want.insert(want.begin() + 1, "c0");
+        j.clear();
+        parent.SetActive(false);
+        EXPECT_EQ(j, want) << count << " children";
+        for (Object* child : parent.Children()) EXPECT_FALSE(child->ActiveInHierarchy());
+    }
+}
+
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationAndSkipsFrames) {
     Journal j;  // outlives the engine, whose teardown still records
     Engine e;
