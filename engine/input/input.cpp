@@ -198,9 +198,11 @@ void Input::Latch(int frame) {
     back_ = false;
     frameEvents_.clear();
     QueueScriptEvents();
-    std::vector<Raw> raws = std::move(queue_);
+    // The two buffers trade places, so each keeps its memory from frame to frame.
+    applying_.swap(queue_);
     queue_.clear();
-    for (const Raw& r : raws) Apply(r);
+    for (const Raw& r : applying_) Apply(r);
+    applying_.clear();
 }
 
 void Input::BeginFrame(Engine& engine) {

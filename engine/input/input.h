@@ -100,6 +100,7 @@ class Input : public Module, public SdlEventSink {
     bool hasScreen_ = false;
 
     std::vector<Raw> queue_;
+    std::vector<Raw> applying_;  // the queue being applied by Latch
     std::vector<PointerEvent> frameEvents_;
     PointerState pointer_;
     PointerSource holder_ = PointerSource::None;
