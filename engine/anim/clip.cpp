@@ -102,26 +102,57 @@ double ClipNormalizedTime(const AnimClip& clip, double elapsed) {
     return std::max(elapsed, 0.0) / clip.Length;
 }
 
-void SampleClip(const AnimClip& clip, double elapsed, AnimationTarget& target) {
-    float t = static_cast<float>(ClipSampleTime(clip, elapsed));
+float TrackValue(const AnimTrack& track, float t) {
+    return track.Property == AnimProperty::Active ? HeldValue(track.Curve, t) : track.Curve.Evaluate(t);
+}
+
+void AnimationTarget::WriteClip(const AnimClip& clip, float t, std::unique_ptr<ClipBinding>&) {
     for (const AnimTrack& track : clip.Tracks) {
         if (track.Property == AnimProperty::Active) {
-            target.SetActive(track.Path, HeldValue(track.Curve, t) >= 0.5f);
+            SetActive(track.Path, TrackValue(track, t) >= 0.5f);
         } else {
-            target.SetFloat(track.Path, track.Property, track.Name, track.Curve.Evaluate(t));
+            SetFloat(track.Path, track.Property, track.Name, TrackValue(track, t));
         }
     }
+}
+
+void SampleClip(const AnimClip& clip, double elapsed, AnimationTarget& target) {
+    float t = static_cast<float>(ClipSampleTime(clip, elapsed));
+    // Not the target's WriteClip: this is the path that looks every track's target up on each write.
+    for (const AnimTrack& track : clip.Tracks) {
+        if (track.Property == AnimProperty::Active) {
+            target.SetActive(track.Path, TrackValue(track, t) >= 0.5f);
+        } else {
+            target.SetFloat(track.Path, track.Property, track.Name, TrackValue(track, t));
+        }
+    }
+}
+
+void SampleClip(const AnimClip& clip, double elapsed, AnimationTarget& target,
+                std::unique_ptr<ClipBinding>& binding) {
+    target.WriteClip(clip, static_cast<float>(ClipSampleTime(clip, elapsed)), binding);
+}
+
+void SortClipEvents(const AnimClip& clip, std::vector<const AnimEvent*>& out) {
+    // Events are authored in any order; playback order is by time.
+    out.clear();
+    out.reserve(clip.Events.size());
+    for (const AnimEvent& e : clip.Events) out.push_back(&e);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const AnimEvent* a, const AnimEvent* b) { return a->Time < b->Time; });
 }
 
 void CollectClipEvents(const AnimClip& clip, double from, double to, bool includeFrom,
                        std::vector<const AnimEvent*>& out) {
     if (clip.Events.empty() || to < from) return;
-    // Events are authored in any order; playback order is by time.
     std::vector<const AnimEvent*> sorted;
-    sorted.reserve(clip.Events.size());
-    for (const AnimEvent& e : clip.Events) sorted.push_back(&e);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const AnimEvent* a, const AnimEvent* b) { return a->Time < b->Time; });
+    SortClipEvents(clip, sorted);
+    CollectClipEvents(clip, sorted, from, to, includeFrom, out);
+}
+
+void CollectClipEvents(const AnimClip& clip, const std::vector<const AnimEvent*>& sorted, double from,
+                       double to, bool includeFrom, std::vector<const AnimEvent*>& out) {
+    if (sorted.empty() || to < from) return;
 
     if (!Loops(clip)) {
         // Time stops at the end, so each event can only ever be crossed once.

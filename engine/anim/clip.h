@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,25 @@ struct AnimClip {
 // The first thing wrong with a clip (bad length, events outside it, nameless Custom tracks), or "".
 std::string FindClipProblem(const AnimClip& clip);
 
+class AnimationTarget;
+
+// What a target found for a clip's tracks, so that sampling the clip again needs no lookups. Whoever
+// plays a clip keeps one per clip and target and passes it with every sample; the target fills it on
+// first use and renews it when what it found may have changed. It names the clip and target it was
+// made for, so a target remakes one made for another; Reset makes it be remade (do that when the clip
+// it was made for may be gone, since another one may take its place in memory).
+class ClipBinding {
+  public:
+    virtual ~ClipBinding() = default;
+    void Reset() {
+        Target = nullptr;
+        Clip = nullptr;
+    }
+
+    const AnimationTarget* Target = nullptr;
+    const AnimClip* Clip = nullptr;
+};
+
 // What animation writes into. The scene binding implements it; tests record the calls.
 class AnimationTarget {
   public:
@@ -96,7 +116,15 @@ class AnimationTarget {
                           float value) = 0;
     virtual void SetActive(const std::string& path, bool active) = 0;
     virtual void FireEvent(const std::string& function, const AnimEventArg& arg) = 0;
+    // Writes every track of the clip at t seconds into it (t within the clip). The default goes track
+    // by track through SetFloat and SetActive; a target that can find its tracks' targets ahead keeps
+    // them in binding (see ClipBinding).
+    virtual void WriteClip(const AnimClip& clip, float t, std::unique_ptr<ClipBinding>& binding);
 };
+
+// The value a track writes at t seconds into its clip: Active tracks hold their last key's value,
+// the others follow their curve.
+float TrackValue(const AnimTrack& track, float t);
 
 // Where playback of a clip stands: seconds since the clip started, not wrapped, so looping clips keep
 // counting and the loop number is time / Length.
@@ -105,8 +133,11 @@ double ClipSampleTime(const AnimClip& clip, double elapsed);
 // Normalised time, also not wrapped (2.25 = a quarter into the third loop); 1 for an empty clip.
 double ClipNormalizedTime(const AnimClip& clip, double elapsed);
 
-// Writes every track's value at the given elapsed time to the target.
+// Writes every track's value at the given elapsed time to the target, track by track.
 void SampleClip(const AnimClip& clip, double elapsed, AnimationTarget& target);
+// The same through the target's WriteClip, with the binding kept for this clip and target.
+void SampleClip(const AnimClip& clip, double elapsed, AnimationTarget& target,
+                std::unique_ptr<ClipBinding>& binding);
 
 // Appends, in playback order, the events crossed while elapsed time went from `from` to `to`: those in
 // (from, to], or [from, to] when includeFrom (the first update of a fresh start, so an event at the
@@ -115,5 +146,11 @@ void SampleClip(const AnimClip& clip, double elapsed, AnimationTarget& target);
 constexpr int kMaxLoopsPerStep = 64;
 void CollectClipEvents(const AnimClip& clip, double from, double to, bool includeFrom,
                        std::vector<const AnimEvent*>& out);
+// The same with the clip's events already in playback order (SortClipEvents), which players work out
+// once per clip rather than on every step.
+void CollectClipEvents(const AnimClip& clip, const std::vector<const AnimEvent*>& sorted, double from,
+                       double to, bool includeFrom, std::vector<const AnimEvent*>& out);
+// The clip's events in playback order: by time, those at the same time in the order written.
+void SortClipEvents(const AnimClip& clip, std::vector<const AnimEvent*>& out);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/anim/clip.h"
 
@@ -13,7 +14,7 @@ namespace engine {
 class ClipPlayback {
   public:
     explicit ClipPlayback(AnimationTarget* target = nullptr) : target_(target) {}
-    void SetTarget(AnimationTarget* target) { target_ = target; }
+    void SetTarget(AnimationTarget* target);
 
     // Starts (or restarts) a clip at startTime seconds. The clip is sampled on the next Advance, whose
     // events include any at startTime. A clip with a problem (FindClipProblem) is logged and not played.
@@ -32,6 +33,9 @@ class ClipPlayback {
   private:
     AnimationTarget* target_ = nullptr;
     std::shared_ptr<const AnimClip> clip_;
+    std::unique_ptr<ClipBinding> binding_;       // the clip's tracks as the target found them
+    std::vector<const AnimEvent*> sortedEvents_;  // the clip's events in playback order
+    std::vector<const AnimEvent*> crossed_;       // kept between steps so stepping does not allocate
     double time_ = 0.0;
     bool playing_ = false;
     bool fresh_ = false;

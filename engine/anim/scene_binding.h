@@ -8,7 +8,9 @@
 
 #include "engine/core/color_target.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,10 +61,13 @@ class AnimationEventReceiver {
     std::vector<std::pair<std::string, std::function<void(const AnimEventArg&)>>> handlers_;
 };
 
-// Writes into the owner's object tree. Paths are looked up on every write, so children created,
-// renamed or destroyed later are found as they are. A missing child, colour or property, and an event
-// nobody takes, is logged once per name and otherwise skipped. An exception from an event handler is
-// logged against the receiving component and goes no further.
+// Writes into the owner's object tree. A player's clip finds its tracks' targets once, when it is
+// first written, and again whenever the owner's subtree has changed (Object::HierarchyVersion), so
+// children created, renamed or destroyed later are found as they are, as a lookup on every write
+// would find them; SetFloat and SetActive look their path up on each call. Events go to the
+// receivers on the owner's object, looked up again likewise. A missing child, colour or property,
+// and an event nobody takes, is logged once per name and otherwise skipped. An exception from an
+// event handler is logged against the receiving component and goes no further.
 class SceneAnimationTarget : public AnimationTarget {
   public:
     explicit SceneAnimationTarget(const Component& owner) : owner_(&owner) {}
@@ -71,13 +76,34 @@ class SceneAnimationTarget : public AnimationTarget {
                   float value) override;
     void SetActive(const std::string& path, bool active) override;
     void FireEvent(const std::string& function, const AnimEventArg& arg) override;
+    void WriteClip(const AnimClip& clip, float t, std::unique_ptr<ClipBinding>& binding) override;
 
   private:
+    class TrackTargets;
+    struct Receiver {
+        AnimationEventReceiver* receiver;
+        Component* component;
+    };
+
     Object* Resolve(const std::string& path);
-    void ReportOnce(const std::string& key, const std::string& message);
+    void Bind(const AnimClip& clip, TrackTargets& targets);
+    // One track's value into an object found for its path; colour and floats are what that object
+    // offers (floats: count of them from first). reported says the track's failure was logged.
+    void Write(Object& o, const std::string& path, AnimProperty property, const std::string& name,
+               float value, ColorTarget* colour, AnimatedFloats* const* floats, size_t count,
+               bool& reported);
+    void ReportMissingPath(const std::string& path);
+    // True the first time for each key (built in key_): clips write every frame, and one line per
+    // missing thing is enough to find the authoring mistake.
+    bool FirstReport();
 
     const Component* owner_;
     std::set<std::string> reported_;
+    std::string key_;
+    std::vector<Receiver> receivers_;
+    uint64_t receiversVersion_ = 0;
+    bool receiversValid_ = false;
+    bool writing_ = false;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
             si.state = &st;
             si.clip = st.Clip.empty() ? nullptr : controller_->FindClip(st.Clip);
             si.speedParam = st.SpeedParameter.empty() ? -1 : ParamIndex(st.SpeedParameter);
+            if (si.clip) SortClipEvents(*si.clip, si.events);
             li.states.push_back(std::move(si));
             if (st.Name == layer.DefaultState) li.defaultState = static_cast<int>(s);
         }
@@ -54,6 +55,13 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
     }
     layers_.resize(info_.size());
     Reset();
+}
+
+void AnimatorStateMachine::SetTarget(AnimationTarget* target) {
+    for (LayerInfo& li : info_)
+        for (StateInfo& s : li.states)
+            if (s.binding) s.binding->Reset();
+    target_ = target;
 }
 
 AnimatorStateMachine::Link AnimatorStateMachine::Bind(int layer, const AnimTransition& t) const {
@@ -265,9 +273,23 @@ bool AnimatorStateMachine::FireEvents(int layer, const std::vector<const AnimEve
     return true;
 }
 
+bool AnimatorStateMachine::FireCrossed(int layer, const StateInfo& s, double from, double to, bool fresh) {
+    // Taken out while handlers run, which may step this machine again.
+    std::vector<const AnimEvent*> events = std::move(crossed_);
+    events.clear();
+    CollectClipEvents(*s.clip, s.events, from, to, fresh, events);
+    bool stayed = FireEvents(layer, events);
+    crossed_ = std::move(events);
+    return stayed;
+}
+
+void AnimatorStateMachine::Sample(StateInfo& s, double time) {
+    if (target_) SampleClip(*s.clip, time, *target_, s.binding);
+}
+
 void AnimatorStateMachine::AdvanceLayer(int layer, double dt) {
     LayerRuntime& rt = layers_[layer];
-    const StateInfo& s = info_[layer].states[rt.state];
+    StateInfo& s = info_[layer].states[rt.state];
     double speed = s.state->Speed;
     if (s.speedParam >= 0) speed *= std::max(0.0f, params_[s.speedParam].f);
     if (!std::isfinite(speed)) speed = 0.0;
@@ -276,12 +298,10 @@ void AnimatorStateMachine::AdvanceLayer(int layer, double dt) {
     rt.time = to;
     rt.fresh = false;
 
-    std::vector<const AnimEvent*> events;
     if (s.clip) {
-        if (target_) SampleClip(*s.clip, to, *target_);
-        CollectClipEvents(*s.clip, from, to, fresh, events);
+        Sample(s, to);
+        if (!FireCrossed(layer, s, from, to, fresh)) return;
     }
-    if (!FireEvents(layer, events)) return;
 
     const Link* link = FindTransition(layer, from, to, fresh);
     if (!link) return;
@@ -289,12 +309,10 @@ void AnimatorStateMachine::AdvanceLayer(int layer, double dt) {
         if (c.type == AnimParamType::Trigger) params_[c.param].b = false;
     Enter(layer, link->to, 0.0);
     rt.fresh = false;
-    const StateInfo& next = info_[layer].states[rt.state];
+    StateInfo& next = info_[layer].states[rt.state];
     if (!next.clip) return;
-    if (target_) SampleClip(*next.clip, 0.0, *target_);
-    events.clear();
-    CollectClipEvents(*next.clip, 0.0, 0.0, true, events);
-    FireEvents(layer, events);
+    Sample(next, 0.0);
+    FireCrossed(layer, next, 0.0, 0.0, true);
 }
 
 void AnimatorStateMachine::Advance(float dt) {

@@ -43,7 +43,7 @@ class AnimatorStateMachine {
                                   AnimationTarget* target = nullptr);
 
     // The target is not owned; nullptr keeps time running without writing anything.
-    void SetTarget(AnimationTarget* target) { target_ = target; }
+    void SetTarget(AnimationTarget* target);
     const AnimatorController& Controller() const { return *controller_; }
     const std::shared_ptr<const AnimatorController>& SharedController() const { return controller_; }
 
@@ -102,6 +102,8 @@ class AnimatorStateMachine {
         const AnimClip* clip = nullptr;  // nullptr for a clipless state
         int speedParam = -1;
         std::vector<Link> links;
+        std::vector<const AnimEvent*> events;  // the clip's events in playback order
+        std::unique_ptr<ClipBinding> binding;  // the clip's tracks as the target found them
     };
     struct LayerInfo {
         std::vector<StateInfo> states;
@@ -118,18 +120,21 @@ class AnimatorStateMachine {
     Link Bind(int layer, const AnimTransition& t) const;
     void Enter(int layer, int state, double time);
     void AdvanceLayer(int layer, double dt);
+    void Sample(StateInfo& s, double time);
     bool ConditionsHold(const Link& link) const;
     bool ExitTimeReached(const AnimTransition& t, const StateInfo& s, double from, double to,
                          bool fresh) const;
     const Link* FindTransition(int layer, double from, double to, bool fresh) const;
     // Fires events while the layer stays in the state it had; false once a handler switched it.
     bool FireEvents(int layer, const std::vector<const AnimEvent*>& events);
+    bool FireCrossed(int layer, const StateInfo& s, double from, double to, bool fresh);
 
     std::shared_ptr<const AnimatorController> controller_;
     AnimationTarget* target_ = nullptr;
     std::vector<ParamValue> params_;
     std::vector<LayerInfo> info_;
     std::vector<LayerRuntime> layers_;
+    std::vector<const AnimEvent*> crossed_;  // kept between steps so stepping does not allocate
     mutable std::set<std::string> reported_;
 };
 

@@ -31,6 +31,7 @@ Object& Engine::CreateObject(std::string name, Object* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        parent->TouchHierarchy();
         o->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         roots_.push_back(o);
@@ -83,12 +84,14 @@ void Engine::Destroy(Object* object, float delay) {
         return;
     }
     object->destroyPending_ = true;
+    object->TouchHierarchy();
     pendingObjects_.push_back(object);
 }
 
 void Engine::Destroy(Component* component) {
     if (!component || !component->life_->alive || component->destroyPending_) return;
     component->destroyPending_ = true;
+    component->object_->TouchHierarchy();
     pendingComponents_.push_back(component);
 }
 
@@ -311,6 +314,7 @@ void Engine::DestroyNow(Object* root) {
     std::vector<Object*> tree;
     ForTree(*root, [&tree](Object& o) {
         o.destroyPending_ = true;
+        ++o.hierarchyVersion_;
         tree.push_back(&o);
     });
     for (Object* o : tree)
@@ -332,6 +336,7 @@ void Engine::DestroyNow(Object* root) {
         }
     for (Object* o : tree) o->life_->alive = false;
 
+    root->TouchHierarchy();
     auto& list = root->parent_ ? root->parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), root), list.end());
     root->parent_ = nullptr;

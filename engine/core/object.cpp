@@ -88,10 +88,12 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     float worldRot = Rotation();
     Vec2 worldScale = LossyScale();
 
+    TouchHierarchy();
     auto& oldList = parent_ ? parent_->children_ : engine_->roots_;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = parent;
     (parent_ ? parent_->children_ : engine_->roots_).push_back(this);
+    TouchHierarchy();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -114,6 +116,7 @@ void Object::SetSiblingIndex(int index) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, this);
+    TouchHierarchy();
 }
 
 void Object::SetAsLastSibling() {
@@ -141,6 +144,7 @@ void Object::Attach(std::unique_ptr<Component> c, const std::function<void()>& s
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    TouchHierarchy();
     engine_->Register(raw);
     if (setup) setup();
     engine_->RefreshOrder(raw);  // the setup may choose the order

@@ -26,7 +26,11 @@ class Object {
 
     const std::string& Name() const { return name_; }
     // Assigns in place, so renaming a reused object to a name no longer than its last needs no memory.
-    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
+    void SetName(std::string_view name) {
+        if (name_ == name) return;
+        name_.assign(name.data(), name.size());
+        TouchHierarchy();
+    }
     uint64_t Id() const { return id_; }
     Engine& GetEngine() const { return *engine_; }
     Weak<Object> Handle() const { return Weak<Object>(const_cast<Object*>(this), life_); }
@@ -73,6 +77,10 @@ class Object {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     // Finds a descendant by a "child/grandchild" path of names.
     Object* Find(std::string_view path) const;
+    // Counts the changes in this object's subtree that Find and GetComponent could see: objects added,
+    // destroyed, renamed, reordered or reparented, components added or destroyed. What caches such
+    // lookups (animation bindings) looks again only when it moves.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -133,6 +141,10 @@ class Object {
 
     void Attach(std::unique_ptr<Component> c, const std::function<void()>& setup);
     void RecomputeActive(bool parentActive);
+    // A change here is a change in every ancestor's subtree.
+    void TouchHierarchy() {
+        for (Object* o = this; o; o = o->parent_) ++o->hierarchyVersion_;
+    }
 
     Engine* engine_;
     std::string name_;
@@ -148,6 +160,7 @@ class Object {
     float localRotation_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
     uint64_t transformVersion_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
