@@ -1,5 +1,6 @@
 #include "game/ui/hud_templates.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -85,7 +86,7 @@ constexpr engine::Rect kAttackCountGlow{410, 960, 260, 150};
 // Where the notices made without a parent appear: across the top of the board.
 constexpr engine::Rect kBoardTopBanner{90, 1150, 900, 170};
 
-void DamageNumber(Object& root) {
+void DamageNumber(Object& root, const std::shared_ptr<const engine::AnimatorController>& controller) {
     RectTransform& rect = RectTransform::Require(root);
     rect.sizeDelta = {260, 80};
     Object& text = AddFill(root, "Text").GetObject();
@@ -94,7 +95,7 @@ void DamageNumber(Object& root) {
     label.wrap = false;
     text.AddComponent<UiAnimProps>();
     auto& animator = root.AddComponent<engine::Animator>();
-    animator.SetController(DamageNumberController(kDamageNumberSeconds));
+    animator.SetController(controller);
     root.AddComponentWith<DamageUI>([&](DamageUI& d) {
         d.text = engine::WeakOf(&label);
         d.duration = kDamageNumberSeconds;
@@ -166,7 +167,12 @@ void RegisterHudTemplates(engine::Engine& e) {
     RegisterIfMissing(e, tpl::kAttackStartVfx, [=](Object& root) {
         Flash(root, art::kFeverRing, Color::Hex(0xFFFFFF, 0.9f), kAttackStartFlashSeconds, kAttackCountGlow);
     });
-    RegisterIfMissing(e, kDamageNumberTemplate, DamageNumber);
+    // One controller for every number: it is never changed once built, and thousands of numbers can
+    // be alive in a long fever, each walking its own copy through the cache otherwise.
+    RegisterIfMissing(e, kDamageNumberTemplate,
+                      [controller = DamageNumberController(kDamageNumberSeconds)](Object& root) {
+                          DamageNumber(root, controller);
+                      });
     RegisterIfMissing(e, kTouchVfxTemplate, TouchBurst);
     RegisterIfMissing(e, kTouchVfxLoopTemplate, TouchLoop);
 }
