@@ -39,7 +39,7 @@ constexpr const char* kLevelSymbols[] = {hud::art::kSymbolBlue, hud::art::kSymbo
 
 // A badge of the state row: an icon that gives the state its shape, and its word.
 Object& AddStateBadge(Object& parent, const char* name, const char* icon, const char* word, Color color) {
-    Object& badge = AddImage(parent, name, Band::Inside, {190, 1000, 700, 110}, hud::art::kToast).GetObject();
+    Object& badge = AddImage(parent, name, Band::Inside, {190, 895, 700, 110}, hud::art::kToast).GetObject();
     AddImage(badge, "Icon", Band::Inside, {40, 15, 80, 80}, icon);
     AddLabel(badge, "Word", Band::Inside, {130, 0, 530, 110}, word, 60, color);
     return badge;
@@ -47,7 +47,7 @@ Object& AddStateBadge(Object& parent, const char* name, const char* icon, const 
 
 UIStageColorLevelItem& AddColorLevel(Object& parent, int i) {
     Object& slot = AddRect(parent, "Level" + std::to_string(i), Band::Inside,
-                           {120.0f + 220.0f * float(i), 1265, 180, 90})
+                           {120.0f + 220.0f * float(i), 1232, 180, 90})
                        .GetObject();
     auto& icon = AddImage(slot, "Symbol", Band::Inside, {0, 5, 80, 80}, kLevelSymbols[i]);
     auto& used = slot.AddComponentWith<OnOffColor>([&](OnOffColor& c) {
@@ -65,11 +65,11 @@ UIStageColorLevelItem& AddColorLevel(Object& parent, int i) {
 // Mark i of the best remaining hit points: an empty star, filled once reached, over its percentage.
 OnOffActiveSelf& AddHpMark(Object& parent, int i) {
     const float x = 250.0f + 220.0f * float(i);
-    Object& slot = AddImage(parent, "HpMark" + std::to_string(i), Band::Inside, {x, 1125, 110, 110},
+    Object& slot = AddImage(parent, "HpMark" + std::to_string(i), Band::Inside, {x, 1030, 110, 110},
                             hud::art::kStarEmpty)
                        .GetObject();
     Object& full = AddImage(slot, "Full", Band::Inside, {0, 0, 110, 110}, hud::art::kStarFull).GetObject();
-    AddLabel(parent, "HpMarkPercent" + std::to_string(i), Band::Inside, {x - 35, 1225, 180, 40},
+    AddLabel(parent, "HpMarkPercent" + std::to_string(i), Band::Inside, {x - 35, 1148, 180, 44},
              std::to_string(UIOutgameStageItem::kHpAchievePercents[size_t(i)]) + "%", 34, kLobbySoft);
     return full.AddComponent<OnOffActiveSelf>();
 }
@@ -88,16 +88,16 @@ void BuildStageItem(Object& root) {
     AddLabel(card, "MonsterCaption", Band::Inside, {560, 185, 350, 50}, "monsters", 36, kLobbySoft,
              engine::ui::TextAlign::MiddleLeft);
 
-    auto& content = AddImage(card, "ImageContent", Band::Inside, {180, 270, 600, 700}, "");
+    auto& content = AddImage(card, "ImageContent", Band::Inside, {80, 265, 800, 600}, "");
     content.preserveAspect = true;
-    auto& clear = AddImage(card, "ImageClear", Band::Inside, {180, 270, 600, 700}, "");
+    auto& clear = AddImage(card, "ImageClear", Band::Inside, {80, 265, 800, 600}, "");
     clear.preserveAspect = true;
 
     // Locked: the picture is covered and marked with a lock; the word says it too.
-    Object& cover = AddImage(card, "LockedCover", Band::Inside, {180, 270, 600, 700}, "",
+    Object& cover = AddImage(card, "LockedCover", Band::Inside, {80, 265, 800, 600}, "",
                              Color(0.04f, 0.05f, 0.10f, 0.70f))
                         .GetObject();
-    AddImage(cover, "Lock", Band::Inside, {200, 250, 200, 200}, hud::art::kLock);
+    AddImage(cover, "Lock", Band::Inside, {300, 200, 200, 200}, hud::art::kLock);
     Object& locked = AddStateBadge(card, "StateLocked", hud::art::kLock, "LOCKED", kLobbyLocked);
     Object& live = AddStateBadge(card, "StateLive", hud::art::kPaw, "NEXT UP!", kLobbyLive);
     Object& cleared = AddStateBadge(card, "StateCleared", hud::art::kStarFull, "CLEARED", kLobbyGold);
@@ -108,11 +108,11 @@ void BuildStageItem(Object& root) {
     for (int i = 0; i < 4; ++i) levels[i] = &AddColorLevel(card, i);
 
     engine::ui::Button& play =
-        AddButton(card, "PlayButton", Band::Inside, {240, 1360, 480, 110}, hud::art::kButtonPrimary, "PLAY", 60);
+        AddButton(card, "PlayButton", Band::Inside, {240, 1345, 480, 120}, hud::art::kButtonPrimary, "PLAY", 60);
     // The bounce grows the button about its centre.
     auto& playRect = *play.GetObject().GetComponent<engine::ui::RectTransform>();
     playRect.pivot = {0.5f, 0.5f};
-    playRect.anchoredPosition += {240.0f, -55.0f};
+    playRect.anchoredPosition += {240.0f, -60.0f};
 
     auto& playable = root.AddComponentWith<OnOffObjects>([&](OnOffObjects& o) {
         o.SetOnObjs({&play.GetObject()});
