@@ -135,6 +135,9 @@ int Run(const app::Options& options) {
         // A headless run knows its length; a window runs until it is closed (unless told otherwise).
         const bool bounded = options.headless || options.framesGiven;
         bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles);
+        // A chosen stage is played on its own; otherwise the player goes through the lobby, as a
+        // person would, from battle to battle.
+        if (auto* b = bot.Get()) b->ThroughLobby = options.stage.empty();
     }
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");

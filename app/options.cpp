@@ -30,7 +30,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* stage =
         cli.add_option("--stage", out.stage,
                        "Start the battle on stage N (1 for the first) or on the test stage (\"test\")");
-    cli.add_flag("--autoplay", out.autoplay, "Let the built-in player play (headless or in the window)");
+    cli.add_flag("--autoplay", out.autoplay, "Let the built-in player play (headless or in the window); without --stage it goes through the lobby from stage to stage");
     cli.add_option("--summary", out.summary,
                    "Write what the built-in player did as one JSON object to FILE at the end")
         ->needs("--autoplay");

@@ -188,12 +188,24 @@ void Engine::LoadScene(const std::string& name) {
         log::ErrorF("engine", "cannot load scene \"{}\": no scene has that name", name);
         return;
     }
-    if (inFrame_) {
+    // A load asked for while a scene is built (say, by an Awake) waits for the build to finish:
+    // unloading under the build would free the objects it is waking.
+    if (inFrame_ || sceneBuilding_) {
         pendingScene_ = name;
         return;
     }
-    UnloadScene();
-    BuildScene(name);
+    SwitchScene(name);
+}
+
+void Engine::SwitchScene(std::string name) {
+    while (!name.empty()) {
+        UnloadScene();
+        sceneBuilding_ = true;
+        BuildScene(name);
+        sceneBuilding_ = false;
+        name = std::move(pendingScene_);
+        pendingScene_.clear();
+    }
 }
 
 void Engine::UnloadScene() {
@@ -303,8 +315,7 @@ void Engine::Frame(float unscaledDelta) {
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
-        UnloadScene();
-        BuildScene(name);
+        SwitchScene(std::move(name));
     }
 }
 

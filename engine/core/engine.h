@@ -128,6 +128,8 @@ class Engine {
     void DestroyNow(Object* o);
     void UnloadScene();
     void BuildScene(const std::string& name);
+    // Unloads the scene and builds name, then any scene a component asked for while it was built.
+    void SwitchScene(std::string name);
     void Snapshot();
     void LogCallError(Component* c, const char* call, const char* what);
 
@@ -158,6 +160,7 @@ class Engine {
     uint64_t nextId_ = 1;
     uint64_t nextSerial_ = 1;
     bool inFrame_ = false;
+    bool sceneBuilding_ = false;  // a scene's build and wake are under way
     bool quit_ = false;
 };
 

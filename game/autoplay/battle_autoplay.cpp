@@ -10,7 +10,11 @@
 #include "game/board/autoplay.h"
 #include "game/combat/stage_wave_generator.h"
 #include "game/perks/perk_manager.h"
+#include "game/lobby/ui_outgame_stage_list.h"
+#include "game/perks/perk_autoplay.h"
+#include "game/scenes/lobby_scene.h"
 #include "game/stages/stage_data_holder.h"
+#include "game/ui/ui_result_buttons.h"
 
 namespace game {
 
@@ -37,12 +41,17 @@ int TotalExp(BattleModel& m) {
     return total;
 }
 
-engine::ui::Button* FeverButton() {
+const BattleSceneRefs* SceneRefs() {
     BattleModel* m = BattleModel::Instance();
     if (!m) return nullptr;
     for (engine::Object* o = &m->GetObject(); o; o = o->Parent())
-        if (auto* refs = o->GetComponent<BattleSceneRefs>()) return refs->FeverButton.Get();
+        if (auto* refs = o->GetComponent<BattleSceneRefs>()) return refs;
     return nullptr;
+}
+
+engine::ui::Button* FeverButton() {
+    const BattleSceneRefs* refs = SceneRefs();
+    return refs ? refs->FeverButton.Get() : nullptr;
 }
 
 }  // namespace
@@ -62,6 +71,7 @@ void BattleAutoplay::Follow(BattleModel* m) {
     Unfollow();
     model = engine::WeakOf(m);
     if (!m) return;
+    played.push_back({StageDataHolder::StageIdx + 1, m->Result(), m->playerCurHp()});
     strikeNext = false;
     // A strike on the player raises the same damage event as a hit on a monster, right after the
     // model hears of the strike; the flag tells the two apart.
@@ -117,6 +127,10 @@ void BattleAutoplay::Update() {
     ++frames;
     BattleModel* m = BattleModel::Instance();
     if (!model.Is(m)) Follow(m);
+    if (m && !played.empty()) {
+        played.back().result = m->Result();
+        played.back().hp = m->playerCurHp();
+    }
     Autoplay* boardPlayer = board.Get();
     // The board's player counts only the frames it runs; its quiet end of the run stays on the
     // same frame when it is held back.
@@ -128,6 +142,7 @@ void BattleAutoplay::Update() {
         if (frames <= releaseFrame || input->ScriptPlaying()) return;
         releaseFrame = -1;
     }
+    if (ThroughLobby && WalkOn()) return;
     if (!FeverWanted()) {
         waited = 0.0f;
         if (boardPlayer && !boardPlayer->Enabled()) boardPlayer->SetEnabled(true);
@@ -146,6 +161,58 @@ void BattleAutoplay::Update() {
     Press(rect->ScreenRect());
     ++feverPresses;
     waited = 0.0f;
+}
+
+bool BattleAutoplay::PressAfterPause(const engine::Object& button) {
+    buttonWaited += GetEngine().GetTime().unscaledDeltaTime;
+    if (buttonWaited < ButtonPauseSeconds) return true;
+    const auto* rect = button.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return true;
+    Press(rect->ScreenRect());
+    buttonWaited = 0.0f;
+    return true;
+}
+
+bool BattleAutoplay::WalkOn() {
+    engine::Engine& e = GetEngine();
+    if (allCleared) return true;
+    if (e.SceneName() == BattleModel::kLobbyScene) {
+        const LobbySceneRefs* refs = LobbySceneRefs::Find(e);
+        const UIOutgameStageList* list = refs ? refs->StageList.Get() : nullptr;
+        if (!list) return true;
+        const std::vector<StageInfo>& entries = list->Entries();
+        const auto live = std::find_if(entries.begin(), entries.end(), [](const StageInfo& i) { return i.isLive; });
+        if (live == entries.end()) {
+            allCleared = true;
+            e.Quit();
+            return true;
+        }
+        const UIOutgameStageItem* item = list->ShowingItem(live->stageIdx);
+        const engine::Object* button = item ? item->PlayButtonObject() : nullptr;
+        if (!button || !button->ActiveInHierarchy() || item->Bouncing()) {
+            buttonWaited = 0.0f;
+            return true;
+        }
+        return PressAfterPause(*button);
+    }
+    const BattleModel* m = model.Get();
+    if (!m || m->Result() == BattleModel::ResultState::Playing) {
+        buttonWaited = 0.0f;
+        return false;
+    }
+    // A level reached with the last kill is chosen first, by the board's player.
+    const Autoplay* boardPlayer = board.Get();
+    if ((boardPlayer && boardPlayer->Pressing()) || ChooseAutoplayPerkClick()) return true;
+    const BattleSceneRefs* refs = SceneRefs();
+    const bool won = m->Result() == BattleModel::ResultState::Win;
+    const UIResultButtons* buttons = refs ? (won ? refs->WinButtons.Get() : refs->LoseButtons.Get()) : nullptr;
+    const engine::ui::Button* button =
+        buttons ? (won ? buttons->lobbyButton.Get() : buttons->replayButton.Get()) : nullptr;
+    if (!button || !button->GetObject().ActiveInHierarchy() || !button->Interactable()) {
+        buttonWaited = 0.0f;
+        return true;
+    }
+    return PressAfterPause(button->GetObject());
 }
 
 BattleSummary BattleAutoplay::Summary() const {
@@ -169,6 +236,7 @@ BattleSummary BattleAutoplay::Summary() const {
     }
     if (const PerkManager* perks = PerkManager::Instance())
         for (const PerkData* p : perks->Gained()) s.perks.push_back(p->Id);
+    for (const Played& p : played) s.stages.push_back({p.stage, ResultName(p.result), p.hp});
     return s;
 }
 

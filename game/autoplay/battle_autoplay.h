@@ -5,6 +5,10 @@
 // scripted pointer input, one gesture at a time: while this one has the button to press, the
 // board's player is held back.
 //
+// Through the lobby (ThroughLobby) it also carries the run from battle to battle, by pointer as well:
+// in the lobby it presses the play button of the stage to clear next; on a result panel it presses
+// "lobby" after a win and "replay" after a loss; once every stage is cleared it ends the run.
+//
 //   engine::Weak<game::BattleAutoplay> bot = game::StartBattleAutoplay(engine, frames, &projectileCounts);
 //   ... frames ...
 //   game::WriteBattleSummary(bot->Summary(), path);
@@ -13,6 +17,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/battle/battle_model.h"
 #include "game/autoplay/battle_summary.h"
 #include "game/battle/event.h"
 #include "game/scenes/battle_scene.h"
@@ -32,10 +38,16 @@ class BattleAutoplay : public engine::Component {
     float FeverPauseSeconds = 0.3f;
     // Projectiles made by the engine's templates; may be null (the summary then lists none).
     const ProjectileCounts* Projectiles = nullptr;
+    // Goes from each result panel through the lobby to the next battle (see above).
+    bool ThroughLobby = false;
+    // Real seconds a button must have been on show before it is pressed.
+    float ButtonPauseSeconds = 0.5f;
 
     BattleSummary Summary() const;
     // Presses made on the fever button.
     int FeverPresses() const { return feverPresses; }
+    // Through the lobby: the lobby showed no stage left to clear.
+    bool AllCleared() const { return allCleared; }
 
   protected:
     void Awake() override;
@@ -47,6 +59,18 @@ class BattleAutoplay : public engine::Component {
     void Unfollow();
     bool FeverWanted() const;
     void Press(engine::Rect target);
+    // Through the lobby: true while the lobby or a result panel has the player's attention.
+    bool WalkOn();
+    bool PressAfterPause(const engine::Object& button);
+
+    struct Played {
+        int stage = 0;
+        BattleModel::ResultState result = BattleModel::ResultState::Playing;
+        int hp = 0;
+    };
+    std::vector<Played> played;
+    float buttonWaited = 0.0f;
+    bool allCleared = false;
 
     engine::Weak<Autoplay> board;
     engine::Weak<BattleModel> model;

@@ -22,6 +22,15 @@ std::string BattleSummaryJson(const BattleSummary& s) {
     j["perks"] = s.perks;
     j["fevers"] = s.fevers;
     j["level"] = s.level;
+    engine::Json stages = engine::Json::array();
+    for (const BattleSummaryStage& b : s.stages) {
+        engine::Json one = engine::Json::object();
+        one["stage"] = b.stage;
+        one["result"] = b.result;
+        one["hp"] = b.hp;
+        stages.push_back(std::move(one));
+    }
+    j["stages"] = std::move(stages);
     return j.dump() + "\n";
 }
 

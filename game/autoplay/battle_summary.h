@@ -1,7 +1,7 @@
 // What a run of the built-in player did: the board's totals first, then the battle's. The board's
 // totals, the projectiles and the damage count over the whole run (a run may span replays); the
 // result, hit points, kills, waves, experience, perks, fevers and level are those of the battle on
-// at the end. Written as one JSON object with its members always in this order and no spacing, so
+// at the end; stages lists every battle played, replays included. Written as one JSON object with its members always in this order and no spacing, so
 // the same seed gives the same text byte for byte.
 #pragma once
 
@@ -13,6 +13,14 @@
 #include "game/board/autoplay_summary.h"
 
 namespace game {
+
+// One battle of the run, in the order played: its stage number (1-based, as the summary's stage),
+// how it ended ("Win", "Lose", or "Playing" when the run ended first) and the hit points left.
+struct BattleSummaryStage {
+    int stage = 0;
+    std::string result = "Playing";
+    int hp = 0;
+};
 
 struct BattleSummary {
     AutoplaySummary Board;
@@ -28,6 +36,7 @@ struct BattleSummary {
     std::vector<std::string> perks;          // perk ids gained, in order
     int fevers = 0;
     int level = 0;
+    std::vector<BattleSummaryStage> stages;  // every battle of the run, in order
 };
 
 // The summary as one line of JSON with a final newline.

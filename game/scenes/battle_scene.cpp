@@ -132,7 +132,11 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
     BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud), data.Game, data.Bullets);
 
-    root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) { r.FeverButton = s.hud.feverButton; });
+    root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) {
+        r.FeverButton = s.hud.feverButton;
+        r.WinButtons = s.hud.winButtons;
+        r.LoseButtons = s.hud.loseButtons;
+    });
     return s;
 }
 

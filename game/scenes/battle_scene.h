@@ -64,6 +64,7 @@ struct BattleScene {
 class BattleSceneRefs : public engine::Component {
   public:
     engine::Weak<engine::ui::Button> FeverButton;
+    engine::Weak<UIResultButtons> WinButtons, LoseButtons;
 };
 
 // Canvas sort orders: the HUD, then the perk choice over it.

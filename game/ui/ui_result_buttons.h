@@ -1,6 +1,6 @@
 // The buttons of a result panel: back to the lobby, play the stage again, and the next stage where
-// the table has one (the button is hidden on the last stage). Until the game has a lobby scene the
-// lobby button starts the first stage's battle instead.
+// the table has one (the button is hidden on the last stage). The lobby button loads the lobby,
+// "OutGame"; an engine with the battle scene alone and no lobby starts the first stage instead.
 #pragma once
 
 #include "engine/core/component.h"

@@ -72,3 +72,48 @@ TEST(Scenes, UnknownSceneIsRefusedAndTheCurrentOneStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene that leaves for another one while it is being created (a start screen that moves on).
+struct LoadOnAwake : engine::Component {
+    std::string target;
+    void Awake() override { GetEngine().LoadScene(target); }
+};
+
+TEST(Scenes, ALoadAskedForWhileASceneIsBuiltFollowsTheBuild) {
+    Journal j;
+    for (bool inFrame : {false, true}) {
+        SCOPED_TRACE(inFrame);
+        Engine e;
+        e.RegisterScene("Start", [](Engine& en) {
+            en.CreateObject("start").AddComponentWith<LoadOnAwake>([](LoadOnAwake& l) { l.target = "Lobby"; });
+        });
+        e.RegisterScene("Lobby", [&](Engine& en) {
+            Object& lobby = en.CreateObject("lobby");
+            AddRecorder(lobby, j, "lobby", 0, false);
+            lobby.AddComponentWith<LoadOnAwake>([](LoadOnAwake& l) { l.target = "Battle"; });
+            AddRecorder(en.CreateObject("lobbyAfter"), j, "lobbyAfter", 0, false);
+        });
+        e.RegisterScene("Battle", [&](Engine& en) { AddRecorder(en.CreateObject("battle"), j, "battle", 0, false); });
+        j.clear();
+        if (inFrame) {
+            e.RegisterScene("Menu", [](Engine& en) {
+                en.CreateObject("menu").AddComponentWith<SceneLoader>([](SceneLoader& l) { l.target = "Lobby"; });
+            });
+            e.LoadScene("Menu");
+            e.Frame(1 / 60.f);
+        } else {
+            e.LoadScene("Start");
+        }
+        EXPECT_EQ(e.SceneName(), "Battle");
+        // The lobby is woken whole before it goes; the battle is built only then.
+        EXPECT_EQ(j, (Lines{"lobby.Awake", "lobby.OnEnable", "lobbyAfter.Awake", "lobbyAfter.OnEnable",
+                            "lobby.OnDisable", "lobby.OnDestroy", "lobbyAfter.OnDisable", "lobbyAfter.OnDestroy",
+                            "battle.Awake", "battle.OnEnable"}));
+        EXPECT_EQ(e.FindObject("lobby"), nullptr);
+        EXPECT_NE(e.FindObject("battle"), nullptr);
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
@@ -20,6 +21,7 @@
 #include "game/combat/player_basic_attack.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 
@@ -145,10 +147,14 @@ TEST(BattleAutoplay, TheSummaryListsItsMembersInTheirFixedOrder) {
         "stage",       "seed",          "frames",    "touches",        "chains",         "cellsDestroyed",
         "bombsMade",   "bombsExploded", "countSent", "countDelivered", "trailsInFlight", "result",
         "hp",          "maxHp",         "kills",     "totalMonsters",  "wavesStarted",   "projectiles",
-        "damageDealt", "exp",           "perks",     "fevers",         "level"};
+        "damageDealt", "exp",           "perks",     "fevers",         "level",          "stages"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(j["projectiles"].dump(), R"({"a":1,"b":2})");
     EXPECT_EQ(j["perks"].dump(), R"(["x","y"])");
+    EXPECT_EQ(j["stages"].dump(), "[]");
+    s.stages = {{1, "Win", 80}, {2, "Lose", 0}};
+    EXPECT_EQ(engine::Json::parse(game::BattleSummaryJson(s))["stages"].dump(),
+              R"([{"stage":1,"result":"Win","hp":80},{"stage":2,"result":"Lose","hp":0}])");
     EXPECT_EQ(game::BattleSummaryJson(s).back(), '\n');
 }
 
@@ -183,6 +189,107 @@ TEST(BattleAutoplay, DamageDealtCountsHitsOnMonstersAndNotStrikesOnThePlayer) {
     m->Hit(5);
     EXPECT_LT(r.Model().playerCurHp(), hp);
     EXPECT_EQ(r.bot->Summary().damageDealt, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// A plain start of the game with the built-in player going through the lobby, as the command line
+// starts it without a stage.
+class LobbyRun {
+  public:
+    LobbyRun(uint32_t seed, int frames) {
+        engine::random::InitState(seed);
+        game::StageDataHolder::ResetSelection();
+        game::Storage::Use(store.get());
+        game::AnalyticsManager::SetReporter(analytics);
+        game::AddBoardModules(e);
+        e.GetModule<engine::Input>()->SetScreenSize(1080, 1920);
+        e.AddModule<engine::ui::EventSystem>(e);
+        game::RegisterScenes(e, Data(), &projectiles);
+        bot = game::StartBattleAutoplay(e, frames, &projectiles);
+        bot->ThroughLobby = true;
+        e.LoadScene(game::kStartSceneName);
+    }
+    ~LobbyRun() {
+        if (auto* m = BattleModel::Instance())
+            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
+        e.RegisterScene("Empty", [](engine::Engine&) {});
+        e.LoadScene("Empty");
+        game::Storage::Use(nullptr);
+        game::AnalyticsManager::SetReporter(nullptr);
+        game::StageDataHolder::ResetSelection();
+        e.GetTime().timeScale = 1.0f;
+    }
+    // Runs until the second battle has gone on for a while (or maxFrames pass).
+    void PlayTwoBattles(int maxFrames) {
+        int after = -1;
+        for (int i = 0; i < maxFrames && after != 0; ++i) {
+            e.Frame(kDt);
+            if (after < 0 && bot->Summary().stages.size() >= 2) after = 300;
+            if (after > 0) --after;
+        }
+    }
+
+    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
+    std::shared_ptr<test_support::RecordingReporter> analytics =
+        std::make_shared<test_support::RecordingReporter>();
+    game::ProjectileCounts projectiles;
+    engine::Engine e;
+    engine::Weak<game::BattleAutoplay> bot;
+};
+
+TEST(BattleAutoplay, ThroughTheLobbyAWonStageLeadsByTheLobbyToTheNextAndTheSameSeedPlaysTheSame) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        LobbyRun r(1, 0);
+        r.PlayTwoBattles(60 * 200);
+        const game::BattleSummary s = r.bot->Summary();
+        ASSERT_EQ(s.stages.size(), 2u) << game::BattleSummaryJson(s);
+        EXPECT_EQ(s.stages[0].stage, 1);
+        ASSERT_EQ(s.stages[0].result, "Win") << game::BattleSummaryJson(s);
+        EXPECT_GT(s.stages[0].hp, 0);
+        // After the win the player pressed "lobby" and then the play button of stage 2, by pointer.
+        EXPECT_EQ(s.stages[1].stage, 2);
+        EXPECT_EQ(s.stages[1].result, "Playing");
+        EXPECT_EQ(r.e.SceneName(), BattleModel::kBattleScene);
+        EXPECT_EQ(r.analytics->Count("STAGE_START"), 2);
+        EXPECT_EQ(r.analytics->Events.back().Name, "STAGE_START");
+        EXPECT_EQ(game::Storage::GetStageProgression().Stages.size(), 1u);
+        const std::string json = game::BattleSummaryJson(s);
+        if (run == 0)
+            first = json;
+        else
+            EXPECT_EQ(json, first);
+    }
+}
+
+TEST(BattleAutoplay, ThroughTheLobbyALostStageIsReplayed) {
+    LobbyRun r(1, 0);
+    // Stage 1 is lost on purpose: its hit points are gone as soon as the battle is on.
+    for (int i = 0; i < 60 * 5 && !BattleModel::Instance(); ++i) r.e.Frame(kDt);
+    ASSERT_NE(BattleModel::Instance(), nullptr);
+    r.e.Frame(kDt);
+    BattleModel::Instance()->Hurt(100000);
+    for (int i = 0; i < 60 * 20 && r.bot->Summary().stages.size() < 2; ++i) r.e.Frame(kDt);
+    const game::BattleSummary s = r.bot->Summary();
+    ASSERT_EQ(s.stages.size(), 2u) << game::BattleSummaryJson(s);
+    EXPECT_EQ(s.stages[0].stage, 1);
+    EXPECT_EQ(s.stages[0].result, "Lose");
+    EXPECT_EQ(s.stages[0].hp, 0);
+    EXPECT_EQ(s.stages[1].stage, 1);
+    EXPECT_EQ(r.analytics->Count("STAGE_REPLAY"), 1);
+}
+
+TEST(BattleAutoplay, ThroughTheLobbyWithEveryStageClearedTheRunEnds) {
+    LobbyRun r(1, 0);
+    for (int i = 0; i < int(Data().Game.StageTable.Stages.size()); ++i) game::Storage::StageClear(i, {100, 0, 0, 0, 0});
+    for (int i = 0; i < 60 * 5 && !r.e.QuitRequested(); ++i) r.e.Frame(kDt);
+    EXPECT_TRUE(r.e.QuitRequested());
+    EXPECT_TRUE(r.bot->AllCleared());
+    EXPECT_EQ(r.e.SceneName(), BattleModel::kLobbyScene);
+    EXPECT_TRUE(r.bot->Summary().stages.empty());
 }
 
 }  // namespace
