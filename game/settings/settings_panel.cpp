@@ -37,7 +37,8 @@ GameSettings* SettingsOfPanel(engine::Component& c) {
 }
 
 // A volume slider over a row 120 px tall: the whole row takes the finger, the bar is drawn thinner
-// across its middle, and a knob rides the end of the fill.
+// across its middle, and a knob rides the end of the fill (half of it beyond the bar at either end,
+// so leave 50 px either side).
 ui::Slider& AddVolumeSlider(Object& parent, std::string name, engine::Rect area) {
     auto& hit = game::hud::AddRect(parent, std::move(name), Band::Inside, area).GetObject().AddComponent<ui::Image>();
     hit.color = Color::Clear();
@@ -219,7 +220,7 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
     dim.raycastTarget = true;
 
     Object& card =
-        game::hud::AddImage(panel, "Card", Band::Middle, {90, 380, kSettingsCardWidth, 1160}, game::hud::art::kPanelCard)
+        game::hud::AddImage(panel, "Card", Band::Middle, {90, 370, kSettingsCardWidth, 1190}, game::hud::art::kPanelCard)
             .GetObject();
     game::hud::AddLabel(card, "Title", Band::Inside, {0, 40, kSettingsCardWidth, 110}, UISettingsPanel::kTitleText, 80,
                         kSettingsGold);
@@ -227,22 +228,22 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
     AddRowText(card, "MusicText", {70, 190, 500, 64}, UISettingsPanel::kMusicText);
     auto& musicValue = game::hud::AddLabel(card, "MusicValue", Band::Inside, {630, 190, 200, 64}, "", kRowTextSize,
                                            Color::White(), ui::TextAlign::MiddleRight);
-    ui::Slider& music = AddVolumeSlider(card, "MusicSlider", {70, 260, 760, 120});
+    ui::Slider& music = AddVolumeSlider(card, "MusicSlider", {120, 260, 660, 120});
 
     AddRowText(card, "EffectsText", {70, 420, 500, 64}, UISettingsPanel::kEffectsText);
     auto& effectsValue = game::hud::AddLabel(card, "EffectsValue", Band::Inside, {630, 420, 200, 64}, "",
                                              kRowTextSize, Color::White(), ui::TextAlign::MiddleRight);
-    ui::Slider& effects = AddVolumeSlider(card, "EffectsSlider", {70, 490, 760, 120});
+    ui::Slider& effects = AddVolumeSlider(card, "EffectsSlider", {120, 490, 660, 120});
 
     AddRowText(card, "VibrationText", {70, 680, 500, 110}, UISettingsPanel::kVibrationText);
     UISettingsSwitch& vibration = AddSwitch(card, "VibrationSwitch", {610, 680, 220, 110});
 
-    AddRowText(card, "ReducedMotionText", {70, 830, 520, 70}, UISettingsPanel::kReducedMotionText);
-    AddRowText(card, "ReducedMotionHint", {70, 898, 520, 50}, UISettingsPanel::kReducedMotionHint, 32,
+    AddRowText(card, "ReducedMotionText", {70, 830, 520, 110}, UISettingsPanel::kReducedMotionText);
+    AddRowText(card, "ReducedMotionHint", {70, 950, 760, 50}, UISettingsPanel::kReducedMotionHint, 32,
                kSettingsHintColour);
     UISettingsSwitch& reduced = AddSwitch(card, "ReducedMotionSwitch", {610, 830, 220, 110});
 
-    ui::Button& close = game::hud::AddButton(card, "Close", Band::Inside, {250, 1000, 400, 130},
+    ui::Button& close = game::hud::AddButton(card, "Close", Band::Inside, {250, 1030, 400, 130},
                                              game::hud::art::kButtonPrimary, UISettingsPanel::kCloseText, 52);
 
     auto& view = panel.AddComponentWith<UISettingsPanel>([&](UISettingsPanel& p) {
