@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "support/frame_steps.h"
 
 #include "engine/audio/audio.h"
@@ -14,6 +18,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/graphic.h"
 #include "game/combat/monster.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
@@ -219,6 +225,64 @@ TEST_F(GameMenuTest, TheSettingsPanelShowsWhatIsStored) {
     EXPECT_TRUE(Settings().vibrationSwitch.Get()->IsOn());
     // Showing the stored values is no change: nothing was written for music.
     EXPECT_FALSE(store->HasKey(game::GameSettings::kMusicVolumeKey));
+}
+
+// What a finger and an eye need of one open panel at the reference size: every control at least
+// 100 px both ways, every text at least 28 px, and nothing shown over anything else.
+void ExpectRoomyAndApart(const engine::Object& root) {
+    struct Piece {
+        const engine::Object* object;
+        engine::Rect rect;
+    };
+    std::vector<Piece> controls, labels;
+    std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
+        if (!o.ActiveInHierarchy()) return;
+        const auto* rect = o.GetComponent<engine::ui::RectTransform>();
+        if (rect && (o.GetComponent<engine::ui::Button>() || o.GetComponent<engine::ui::Slider>()))
+            controls.push_back({&o, rect->ScreenRect()});
+        if (const auto* label = o.GetComponent<engine::ui::Label>(); label && rect) {
+            EXPECT_GE(label->fontSize, 28.0f) << o.Name() << " \"" << label->text << "\"";
+            labels.push_back({&o, rect->ScreenRect()});
+        }
+        for (const engine::Object* c : o.Children()) walk(*c);
+    };
+    walk(root);
+    ASSERT_GE(controls.size(), 3u);
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > 0.5f &&
+               std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) > 0.5f;
+    };
+    auto within = [](const engine::Object* o, const engine::Object* ancestor) {
+        for (; o; o = o->Parent())
+            if (o == ancestor) return true;
+        return false;
+    };
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_GE(controls[i].rect.w, 100.0f) << controls[i].object->Name();
+        EXPECT_GE(controls[i].rect.h, 100.0f) << controls[i].object->Name();
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(overlap(controls[i].rect, controls[j].rect))
+                << controls[i].object->Name() << " / " << controls[j].object->Name();
+        for (const Piece& l : labels)
+            if (!within(l.object, controls[i].object))
+                EXPECT_FALSE(overlap(controls[i].rect, l.rect)) << controls[i].object->Name() << " / " << l.object->Name();
+    }
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(overlap(labels[i].rect, labels[j].rect)) << labels[i].object->Name() << " / " << labels[j].object->Name();
+}
+
+TEST_F(GameMenuTest, BothPanelsHaveLargeTargetsReadableTextAndNothingOverlapping) {
+    Back();
+    ASSERT_TRUE(Panel().ActiveInHierarchy());
+    ExpectRoomyAndApart(*menu->menuCard.Get());
+    Tap(menu->settingsButton.Get()->GetObject());
+    ASSERT_TRUE(Settings().IsShown());
+    ExpectRoomyAndApart(Settings().GetObject());
+    // Switched the other way, the switches show their other knob and caption.
+    Tap(Settings().vibrationSwitch.Get()->GetObject());
+    Tap(Settings().reducedMotionSwitch.Get()->GetObject());
+    ExpectRoomyAndApart(Settings().GetObject());
 }
 
 }  // namespace
