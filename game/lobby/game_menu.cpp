@@ -18,7 +18,7 @@ using game::hud::Band;
 
 constexpr float kMenuCardWidth = 800.0f;
 
-void SetObjectActive(const engine::Weak<Object>& o, bool active) {
+void SetMenuPieceActive(const engine::Weak<Object>& o, bool active) {
     if (Object* obj = o.Get()) obj->SetActive(active);
 }
 
@@ -46,22 +46,22 @@ bool GameMenu::IsStopped() const {
 
 void GameMenu::DoStop() {
     if (auto* s = settingsPanel.Get()) s->Hide();
-    SetObjectActive(menuCard, true);
-    SetObjectActive(stopPanel, true);
+    SetMenuPieceActive(menuCard, true);
+    SetMenuPieceActive(stopPanel, true);
 }
 
 void GameMenu::ExitStop() {
     if (auto* s = settingsPanel.Get()) s->Hide();
-    SetObjectActive(menuCard, true);
-    SetObjectActive(stopPanel, false);
+    SetMenuPieceActive(menuCard, true);
+    SetMenuPieceActive(stopPanel, false);
 }
 
 void GameMenu::OpenSettings() {
     UISettingsPanel* settings = settingsPanel.Get();
     if (!settings || !IsStopped()) return;
-    SetObjectActive(menuCard, false);
+    SetMenuPieceActive(menuCard, false);
     engine::Weak<Object> card = menuCard;
-    ShowSettingsPanel(*settings, [card] { SetObjectActive(card, true); });
+    ShowSettingsPanel(*settings, [card] { SetMenuPieceActive(card, true); });
 }
 
 void GameMenu::ExitGame() {

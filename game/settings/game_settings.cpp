@@ -16,18 +16,18 @@ namespace game {
 
 namespace {
 
-constexpr int64_t kPercent = 100;
+constexpr int64_t kSettingsPercent = 100;
 
-float ClampVolume(float volume) {
+float ClampSettingVolume(float volume) {
     return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
-int64_t ToPercent(float volume) {
-    return int64_t(std::lround(ClampVolume(volume) * float(kPercent)));
+int64_t SettingVolumePercent(float volume) {
+    return int64_t(std::lround(ClampSettingVolume(volume) * float(kSettingsPercent)));
 }
 
 // What a damaged value looked like, short enough for one log line.
-std::string Shown(const std::string& text) {
+std::string ShownStoredText(const std::string& text) {
     constexpr size_t kMax = 40;
     return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
 }
@@ -42,7 +42,7 @@ int64_t ReadSetting(const engine::KvStore* store, const char* key, int64_t lo, i
         const int64_t high = store->GetInt(key, std::numeric_limits<int64_t>::max());
         if (low != high) {
             engine::log::ErrorF("settings", "the stored {} is not a number (\"{}\"); using {}", key,
-                                Shown(store->GetString(key)), fallback);
+                                ShownStoredText(store->GetString(key)), fallback);
             return fallback;
         }
         if (low < lo || low > hi) {
@@ -65,11 +65,11 @@ GameSettings& GameSettings::Of(engine::Engine& e) {
 }
 
 GameSettings::GameSettings(engine::Engine& e, engine::KvStore* kv) : engine(e), store(kv) {
-    musicVolume = float(ReadSetting(store, kMusicVolumeKey, 0, kPercent, ToPercent(kDefaultMusicVolume))) /
-                  float(kPercent);
+    musicVolume = float(ReadSetting(store, kMusicVolumeKey, 0, kSettingsPercent, SettingVolumePercent(kDefaultMusicVolume))) /
+                  float(kSettingsPercent);
     effectsVolume =
-        float(ReadSetting(store, kEffectsVolumeKey, 0, kPercent, ToPercent(kDefaultEffectsVolume))) /
-        float(kPercent);
+        float(ReadSetting(store, kEffectsVolumeKey, 0, kSettingsPercent, SettingVolumePercent(kDefaultEffectsVolume))) /
+        float(kSettingsPercent);
     vibration = ReadSetting(store, kVibrationKey, 0, 1, kDefaultVibration ? 1 : 0) == 1;
     reducedMotion = ReadSetting(store, kReducedMotionKey, 0, 1, kDefaultReducedMotion ? 1 : 0) == 1;
     Apply();
@@ -102,15 +102,15 @@ void GameSettings::StoreInt(const char* key, int64_t value) {
 }
 
 void GameSettings::SetMusicVolume(float volume) {
-    musicVolume = ClampVolume(volume);
+    musicVolume = ClampSettingVolume(volume);
     Apply();
-    StoreInt(kMusicVolumeKey, ToPercent(musicVolume));
+    StoreInt(kMusicVolumeKey, SettingVolumePercent(musicVolume));
 }
 
 void GameSettings::SetEffectsVolume(float volume) {
-    effectsVolume = ClampVolume(volume);
+    effectsVolume = ClampSettingVolume(volume);
     Apply();
-    StoreInt(kEffectsVolumeKey, ToPercent(effectsVolume));
+    StoreInt(kEffectsVolumeKey, SettingVolumePercent(effectsVolume));
 }
 
 void GameSettings::SetVibration(bool on) {

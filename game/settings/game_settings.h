@@ -37,7 +37,7 @@ class GameSettings : public engine::Module {
     static constexpr bool kDefaultReducedMotion = false;
 
     // The engine's settings. The first call adds them, read from the store the game uses
-    // (Storage::Store(); none: the defaults, kept for this run only).
+    // (Storage::Store(); none: the defaults, kept for this run only), which must outlive the engine.
     static GameSettings& Of(engine::Engine& engine);
 
     // Reads every setting from store (may be null) and applies them to the engine's modules.
