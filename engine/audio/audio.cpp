@@ -93,7 +93,7 @@ void Audio::RemoveSource(AudioSource* source) {
 
 void Audio::MixLocked(float* out, int n) {
     std::fill(out, out + n, 0.0f);
-    for (AudioSource* s : sources_) s->MixAdd(out, n, sampleRate_);
+    for (AudioSource* s : sources_) s->MixAdd(out, n, sampleRate_, busVolumes_[static_cast<size_t>(s->bus_)]);
     for (int i = 0; i < n; ++i) out[i] = std::clamp(out[i] * masterVolume_, -1.0f, 1.0f);
     mixedSamples_ += n;
 }
@@ -140,6 +140,16 @@ void Audio::SetMasterVolume(float volume) {
 float Audio::MasterVolume() const {
     std::lock_guard lock(mutex_);
     return masterVolume_;
+}
+
+void Audio::SetBusVolume(AudioBus bus, float volume) {
+    std::lock_guard lock(mutex_);
+    busVolumes_[static_cast<size_t>(bus)] = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Audio::BusVolume(AudioBus bus) const {
+    std::lock_guard lock(mutex_);
+    return busVolumes_[static_cast<size_t>(bus)];
 }
 
 void Audio::SetPaused(bool paused) {

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/module.h"
 #include "engine/platform/drivers.h"
@@ -63,6 +65,10 @@ class Audio : public Module, public SdlEventSink {
     // Scales the final mix, clamped to 0..1.
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+    // Scales every source on the bus (before the master volume), clamped to 0..1; a value that is not
+    // a number reads as 0. Takes effect from the next sample mixed.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const;
     // Holds the device still (nothing is pulled from the sources). The window losing focus or the app
     // going to the background does this by itself, as the frames stop then too.
     void SetPaused(bool paused);
@@ -93,6 +99,7 @@ class Audio : public Module, public SdlEventSink {
     std::vector<AudioSource*> sources_;
     std::vector<float> scratch_;
     float masterVolume_ = 1.0f;
+    std::array<float, kAudioBusCount> busVolumes_{1.0f, 1.0f};
     int64_t mixedSamples_ = 0;
     // Clock mixing: Advance mixes up to floor(advancedSeconds_ * rate) samples in all.
     double advancedSeconds_ = 0.0;

@@ -80,6 +80,11 @@ void AudioSource::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioSource::SetBus(AudioBus bus) {
+    auto lock = Lock();
+    bus_ = bus;
+}
+
 void AudioSource::SetPitch(float pitch) {
     auto lock = Lock();
     pitch_ = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.1f, 4.0f);
@@ -176,13 +181,13 @@ void AudioSource::GetSpectrumData(float* spectrum, int n, int channel, FftWindow
     MagnitudeSpectrum(recent, std::span<float>(spectrum, static_cast<size_t>(n)), window);
 }
 
-void AudioSource::MixAdd(float* out, int n, int outputRate) {
+void AudioSource::MixAdd(float* out, int n, int outputRate, float busGain) {
     // In pieces no longer than the history, so each piece's one-shots land on slots still holding it.
     constexpr int kPiece = kHistorySamples / 4;
-    for (int done = 0; done < n; done += kPiece) MixPiece(out + done, std::min(kPiece, n - done), outputRate);
+    for (int done = 0; done < n; done += kPiece) MixPiece(out + done, std::min(kPiece, n - done), outputRate, busGain);
 }
 
-void AudioSource::MixPiece(float* out, int n, int outputRate) {
+void AudioSource::MixPiece(float* out, int n, int outputRate, float busGain) {
     const AudioClip* clip = clip_.get();
     const int count = clip ? clip->SampleCount() : 0;
     // Clips made at another rate are stepped through so they keep their pitch.
@@ -201,7 +206,7 @@ void AudioSource::MixPiece(float* out, int n, int outputRate) {
                 }
             }
         }
-        out[i] += s;
+        out[i] += s * busGain;
         history_[historyHead_] = s;
         historyHead_ = (historyHead_ + 1) % kHistorySamples;
     }
@@ -215,7 +220,7 @@ void AudioSource::MixPiece(float* out, int n, int outputRate) {
         const float gain = shot.volume * volume_;
         for (int i = 0; i < n && shot.position < data.size(); ++i) {
             const float s = SampleAt(data, shot.position, false) * gain;
-            out[i] += s;
+            out[i] += s * busGain;
             history_[(first + i) % kHistorySamples] += s;
             shot.position += shotStep;
         }

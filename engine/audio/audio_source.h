@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/fft.h"
 #include "engine/core/component.h"
@@ -43,6 +44,9 @@ class AudioSource : public Component {
     // Playback speed, which moves the pitch with it: 2 is an octave up. Clamped to 0.1..4.
     void SetPitch(float pitch);
     float Pitch() const { return pitch_; }
+    // The bus whose volume scales this source (and its one-shots) in the mix; Effects unless told.
+    void SetBus(AudioBus bus);
+    AudioBus Bus() const { return bus_; }
     // Read when the source becomes enabled.
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
     bool PlayOnAwake() const { return playOnAwake_; }
@@ -98,9 +102,10 @@ class AudioSource : public Component {
     };
 
     void Attach(Audio* audio);
-    // Called by the Audio with its lock held: adds n samples of this source to out and records them.
-    void MixAdd(float* out, int n, int outputRate);
-    void MixPiece(float* out, int n, int outputRate);
+    // Called by the Audio with its lock held: adds n samples of this source, times busGain, to out and
+    // records them (before the bus gain).
+    void MixAdd(float* out, int n, int outputRate, float busGain);
+    void MixPiece(float* out, int n, int outputRate, float busGain);
     void CopyHistory(float* out, int n) const;  // caller holds the lock
     // The mix's lock, or no lock while out of the mix (then nothing else touches the source).
     std::unique_lock<std::mutex> Lock() const;
@@ -112,6 +117,7 @@ class AudioSource : public Component {
     bool playOnAwake_ = true;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
+    AudioBus bus_ = AudioBus::Effects;
     double position_ = 0.0;  // in clip samples; fractional when clip and output rates or the pitch differ
     std::vector<OneShot> oneShots_;
     std::vector<float> history_;

@@ -18,6 +18,7 @@
 #include "game/board/effect_tween.h"
 #include "game/board/fx_trail.h"
 #include "game/board/trail_look.h"
+#include "game/settings/reduced_motion_bursts.h"
 
 namespace game {
 
@@ -123,6 +124,7 @@ void BuildPop(engine::Object& root, const BoardEffects& fx, CellColor color, boo
         p.Sprite = engine::Sprite("board/spark.svg");
         p.SortingOrder = sorting::kEffects + 2;
     });
+    root.AddComponent<ReducedMotionBursts>();
 }
 
 }  // namespace

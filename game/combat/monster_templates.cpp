@@ -10,6 +10,7 @@
 #include "engine/render/text_renderer.h"
 #include "game/combat/hp_bar_fill.h"
 #include "game/combat/monster.h"
+#include "game/settings/reduced_motion_bursts.h"
 
 namespace game {
 
@@ -182,6 +183,7 @@ void RegisterMonsterEffectTemplate(engine::Engine& engine, const MonsterEffectDa
         particles.EndSizeScale = 0.2f;
         particles.Sprite = engine::Sprite(fx.Art);
         particles.SortingLayer = kOverlayLayer;
+        visual.AddComponent<ReducedMotionBursts>();
         if (!fx.FlashArt.empty()) {
             engine::Object& flash = e.CreateObject("Flash", &root);
             flash.SetLocalScale({0.5f, 0.5f});

@@ -15,6 +15,8 @@
 #include "game/combat/monster_templates.h"
 #include "game/data/game_data_loader.h"
 #include "game/data/monster_data_loader.h"
+#include "game/lobby/game_menu.h"
+#include "game/settings/game_settings.h"
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
 #include "game/ui/ui_hold_interaction.h"
@@ -112,6 +114,8 @@ BattleSceneData LoadBattleSceneData(const std::string& dir) {
 }
 
 BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
+    // Before any piece that moves for show or makes a sound or a pulse reads the player's wishes.
+    GameSettings::Of(e);
     BattleScene s;
     engine::Object& root = e.CreateObject("Battle");
     s.root = root.Handle();
@@ -131,6 +135,9 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
     s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
     BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud), data.Game, data.Bullets);
+
+    engine::ui::Canvas& menuCanvas = engine::ui::CreateCanvas(e, "MenuCanvas", kMenuCanvasOrder);
+    s.menu = engine::WeakOf(&BuildGameMenu(e, menuCanvas.GetObject()));
 
     root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) {
         r.FeverButton = s.hud.feverButton;

@@ -31,6 +31,8 @@ class Camera;
 
 namespace game {
 
+class GameMenu;
+
 // Everything authored that the battle scene reads. Records point into one another, so it is moved,
 // never copied.
 struct BattleSceneData {
@@ -58,6 +60,7 @@ struct BattleScene {
     PlayerAttacks attacks;
     BattleHud hud;
     PerkPanel perks;
+    engine::Weak<GameMenu> menu;
 };
 
 // What a player standing outside the scene (the built-in one) needs to find in it; on the root.
@@ -67,9 +70,10 @@ class BattleSceneRefs : public engine::Component {
     engine::Weak<UIResultButtons> WinButtons, LoseButtons;
 };
 
-// Canvas sort orders: the HUD, then the perk choice over it.
+// Canvas sort orders: the HUD, then the perk choice over it, then the stop panel over everything.
 inline constexpr int kHudCanvasOrder = 0;
 inline constexpr int kPerkCanvasOrder = 10;
+inline constexpr int kMenuCanvasOrder = 20;
 
 // Builds the battle scene while a scene is being built: the camera shows the battle area above y = 0
 // and the board below it. The templates must be registered already (RegisterBattleTemplates), and

@@ -306,6 +306,7 @@ engine::Animator& BuildPaw(engine::Engine& engine, engine::Weak<engine::ui::Labe
 void BuildMusic(engine::Engine& engine, demo::DemoUi& ui) {
     auto& source = engine.CreateObject("Music").AddComponent<engine::AudioSource>();
     source.SetLoop(true);
+    source.SetBus(engine::AudioBus::Music);
     if (auto* audio = engine.GetModule<engine::Audio>()) {
         try {
             source.SetClip(audio->LoadClip("main_theme"));

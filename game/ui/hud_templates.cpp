@@ -9,6 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "game/battle/battle_scene_core.h"
+#include "game/settings/reduced_motion_bursts.h"
 #include "game/ui/damage_ui.h"
 #include "game/ui/hud_animations.h"
 #include "game/ui/hud_art.h"
@@ -118,6 +119,7 @@ void TouchBurst(Object& root) {
         p.EndSizeScale = 0.3f;
         p.SortingOrder = 100;
     });
+    root.AddComponent<ReducedMotionBursts>();
     root.GetEngine().Destroy(&root, kTouchVfxSeconds);
 }
 

@@ -1,12 +1,15 @@
 // A decoration that rocks about its z axis for one full swing, rests, and starts again, forever.
 // The swing follows the game clock, so it does not start at phase 0. Hidden and shown again, it
-// takes up the cycle afresh (a hidden object's timed sequences end).
+// takes up the cycle afresh (a hidden object's timed sequences end). While the player asks for
+// reduced motion it rests at its start rotation, and swings again once they no longer do.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
 namespace game {
+
+class GameSettings;
 
 class WiggleAnimation : public engine::Component {
   public:
@@ -23,11 +26,13 @@ class WiggleAnimation : public engine::Component {
 
   private:
     engine::Routine Wiggle();
+    bool Still() const;
 
     engine::RoutineHandle wiggle;
     bool started = false;
     float startRotation = 0.0f;
     bool isWiggling = false;
+    const GameSettings* settings = nullptr;  // the engine's, which outlives every object
 };
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/lobby_scene.h"
 #include "game/scenes/scenes.h"
+#include "game/settings/settings_panel.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/ui/ui_result_buttons.h"
@@ -419,9 +420,29 @@ TEST_F(LobbyTest, TheSettingsButtonShowsOnlyWithAHookAndCallsIt) {
 
 TEST_F(LobbyTest, WithoutASettingsHookTheButtonIsHidden) {
     Cleared(1);
-    Register();
+    game::RegisterLobbyScene(e, data->Game);
     OpenLobby();
     EXPECT_FALSE(Refs().SettingsButton->GetObject().ActiveInHierarchy());
+}
+
+TEST_F(LobbyTest, TheShippedLobbysSettingsButtonOpensTheSettingsPanelAndDoneClosesIt) {
+    Cleared(1);
+    Register();
+    OpenLobby();
+    engine::Object& settings = Refs().SettingsButton->GetObject();
+    ASSERT_TRUE(settings.ActiveInHierarchy());
+    Tap(settings);
+    Run(2);
+    engine::Object* layer = e.FindObject("SettingsCanvas");
+    ASSERT_NE(layer, nullptr);
+    game::UISettingsPanel* panel = layer->GetComponentInChildren<game::UISettingsPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->GetObject().ActiveInHierarchy());
+    ASSERT_TRUE(panel->closeButton);
+    Tap(panel->closeButton->GetObject());
+    Run(2);
+    EXPECT_EQ(e.FindObject("SettingsCanvas"), nullptr);
+    EXPECT_EQ(e.SceneName(), BattleModel::kLobbyScene);
 }
 
 TEST_F(LobbyTest, TheResultPanelsLobbyButtonLoadsTheLobby) {

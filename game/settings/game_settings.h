@@ -1,0 +1,77 @@
+// The player's settings: music and effects volume, vibration and reduced motion. They live in the
+// key-value store the progress uses, one integer under each key (volumes as percent, switches as
+// 0 or 1), and take effect the moment they are set: the volumes on the audio module's music and
+// effects buses, vibration on the haptics module. Reduced motion is read by whatever moves only for
+// show (wiggles, particle bursts).
+//
+// A stored value that cannot be a setting (another type, out of range, unreadable) counts as never
+// set: the default is used, a line in the log says so, and the stored value stays as it is until the
+// player changes that setting.
+//
+//   game::GameSettings& settings = game::GameSettings::Of(engine);
+//   settings.SetMusicVolume(0.5f);   // heard at once, remembered for the next run
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/module.h"
+
+namespace engine {
+class Engine;
+class KvStore;
+}  // namespace engine
+
+namespace game {
+
+class GameSettings : public engine::Module {
+  public:
+    static constexpr const char* kMusicVolumeKey = "settings_music_volume";
+    static constexpr const char* kEffectsVolumeKey = "settings_effects_volume";
+    static constexpr const char* kVibrationKey = "settings_vibration";
+    static constexpr const char* kReducedMotionKey = "settings_reduced_motion";
+
+    static constexpr float kDefaultMusicVolume = 1.0f;
+    static constexpr float kDefaultEffectsVolume = 1.0f;
+    static constexpr bool kDefaultVibration = true;
+    static constexpr bool kDefaultReducedMotion = false;
+
+    // The engine's settings. The first call adds them, read from the store the game uses
+    // (Storage::Store(); none: the defaults, kept for this run only), which must outlive the engine.
+    static GameSettings& Of(engine::Engine& engine);
+
+    // Reads every setting from store (may be null) and applies them to the engine's modules.
+    GameSettings(engine::Engine& engine, engine::KvStore* store);
+
+    // Volumes from 0 to 1; values outside are clamped, a value that is not a number reads as 0.
+    float MusicVolume() const { return musicVolume; }
+    float EffectsVolume() const { return effectsVolume; }
+    bool Vibration() const { return vibration; }
+    bool ReducedMotion() const { return reducedMotion; }
+
+    // Each applies at once and is written to the store (a write the store refuses is logged; the
+    // setting still holds for this run).
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
+    void SetVibration(bool on);
+    void SetReducedMotion(bool on);
+
+    // Hands the volumes and the vibration switch to the audio and haptics modules. Modules added
+    // later get them at the start of their first frame.
+    void Apply();
+    void BeginFrame(engine::Engine& engine) override;
+
+  private:
+    void StoreInt(const char* key, int64_t value);
+
+    engine::Engine& engine;
+    engine::KvStore* store;
+    float musicVolume = kDefaultMusicVolume;
+    float effectsVolume = kDefaultEffectsVolume;
+    bool vibration = kDefaultVibration;
+    bool reducedMotion = kDefaultReducedMotion;
+    const void* appliedAudio = nullptr;
+    const void* appliedHaptics = nullptr;
+};
+
+}  // namespace game
