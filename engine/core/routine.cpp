@@ -77,12 +77,12 @@ bool RoutineHandle::IsRunning() const {
 void RoutineHandle::Stop() {
     auto s = state_.lock();
     if (!s || s->finished) return;
-    s->stopped = true;
-    s->scheduler->StopOwnedBy(nullptr);  // collects at once when nothing is being resumed
+    s->scheduler->End(*s);
+    s->scheduler->Collect();  // at once when nothing is being resumed
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& s : routines_) s->stopped = true;
+    for (auto& s : routines_) End(*s);
     depth_ = 0;
     Collect();
 }
@@ -99,11 +99,40 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner,
     state->hasOwner = owner != nullptr;
     state->ownerLife = std::move(ownerLife);
     h.promise().state = state.get();
+    // One begun for an owner already dead is stopped at the next Tick and never joins its list, which
+    // must not outlive the owner.
+    if (owner && state->ownerLife && state->ownerLife->alive) Link(*state);
     routines_.push_back(state);
     RoutineHandle handle(state);
     Resume(*state);
     Collect();
     return handle;
+}
+
+void RoutineScheduler::Link(RoutineState& s) {
+    RoutineState*& head = s.owner->ownedRoutines_;
+    s.ownerPrev = nullptr;
+    s.ownerNext = head;
+    if (head) head->ownerPrev = &s;
+    head = &s;
+    s.linked = true;
+}
+
+void RoutineScheduler::Unlink(RoutineState& s) {
+    if (!s.linked) return;
+    if (s.ownerPrev)
+        s.ownerPrev->ownerNext = s.ownerNext;
+    else
+        s.owner->ownedRoutines_ = s.ownerNext;
+    if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = nullptr;
+    s.linked = false;
+}
+
+void RoutineScheduler::End(RoutineState& s) {
+    s.stopped = true;
+    Unlink(s);
+    anyEnded_ = true;
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
@@ -114,9 +143,10 @@ void RoutineScheduler::Resume(RoutineState& s) {
     if (s.error) {
         log::ErrorF("routine", "{} ended by an error: {}",
                     s.owner ? DescribeComponent(*s.owner) : "engine routine", DescribeError(s.error));
-        s.stopped = true;
+        End(s);
     } else if (s.top.done()) {
         s.finished = true;
+        anyEnded_ = true;
     }
     --depth_;
 }
@@ -124,7 +154,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
 bool RoutineScheduler::Ready(RoutineState& s) {
     if (s.stopped || s.finished) return false;
     if (s.hasOwner && !(s.ownerLife && s.ownerLife->alive)) {
-        s.stopped = true;
+        End(s);
         return false;
     }
     if (clock_.frame <= s.suspendFrame) return false;
@@ -142,7 +172,7 @@ bool RoutineScheduler::Ready(RoutineState& s) {
             } catch (const std::exception& e) {
                 log::ErrorF("routine", "{} ended by an error in its wait condition: {}",
                             s.owner ? DescribeComponent(*s.owner) : "engine routine", e.what());
-                s.stopped = true;
+                End(s);
                 return false;
             }
     }
@@ -161,14 +191,14 @@ void RoutineScheduler::Tick() {
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
     if (owner) {
-        for (auto& s : routines_)
-            if (s->owner == owner) s->stopped = true;
+        // Only the owner's own live routines; ending one takes it off the list.
+        while (RoutineState* s = owner->ownedRoutines_) End(*s);
     }
     Collect();
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& s : routines_) s->stopped = true;
+    for (auto& s : routines_) End(*s);
     Collect();
 }
 
@@ -178,14 +208,25 @@ size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Collect() {
-    if (depth_ > 0) return;
-    // Destroying a frame can run destructors that stop or begin other routines; take the dead out first.
-    std::vector<std::shared_ptr<RoutineState>> dead;
-    auto it = std::stable_partition(routines_.begin(), routines_.end(),
-                                    [](const auto& s) { return !s->stopped && !s->finished; });
-    dead.assign(std::make_move_iterator(it), std::make_move_iterator(routines_.end()));
-    routines_.erase(it, routines_.end());
-    for (auto& s : dead) {
+    if (depth_ > 0 || !anyEnded_) return;
+    anyEnded_ = false;
+    // Destroying a frame can run destructors that stop or begin other routines (and collect again);
+    // take the ended out first, keeping the others in start order. A nested Collect finds the
+    // working list taken and uses a fresh one.
+    std::vector<std::shared_ptr<RoutineState>> ended;
+    ended.swap(ended_);
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i]->stopped && !routines_[i]->finished) {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        } else {
+            ended.push_back(std::move(routines_[i]));
+        }
+    }
+    routines_.erase(routines_.begin() + ptrdiff_t(kept), routines_.end());
+    for (auto& s : ended) Unlink(*s);
+    for (auto& s : ended) {
         if (s->top) {
             auto top = s->top;
             s->top = {};
@@ -194,6 +235,8 @@ void RoutineScheduler::Collect() {
             top.destroy();
         }
     }
+    ended.clear();
+    if (ended.capacity() > ended_.capacity()) ended.swap(ended_);
 }
 
 }  // namespace engine

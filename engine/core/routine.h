@@ -36,6 +36,10 @@ struct RoutineState {
     std::exception_ptr error;
     Component* owner = nullptr;
     std::shared_ptr<const LifeToken> ownerLife;
+    // The owner's live routines form a list through their states, so ending them all visits only them.
+    RoutineState* ownerPrev = nullptr;
+    RoutineState* ownerNext = nullptr;
+    bool linked = false;
     bool hasOwner = false;
     bool stopped = false;
     bool finished = false;
@@ -160,13 +164,20 @@ class RoutineScheduler {
     const Clock& GetClock() const { return clock_; }
 
   private:
+    friend class RoutineHandle;
+
     void Resume(RoutineState& s);
     bool Ready(RoutineState& s);
+    void End(RoutineState& s);  // stopped: out of its owner's list, taken out at the next Collect
+    void Link(RoutineState& s);
+    void Unlink(RoutineState& s);
     void Collect();
 
     Clock clock_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    int depth_ = 0;  // > 0 while routines are being resumed; removals wait until it is 0
+    std::vector<std::shared_ptr<RoutineState>> routines_;  // in start order, which is resumption order
+    std::vector<std::shared_ptr<RoutineState>> ended_;     // Collect's working list, kept warm
+    int depth_ = 0;      // > 0 while routines are being resumed; removals wait until it is 0
+    bool anyEnded_ = false;  // something stopped or finished since the last Collect
 };
 
 }  // namespace engine
