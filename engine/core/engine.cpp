@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/assert.h"
@@ -129,7 +130,7 @@ void Engine::Register(Component* c) {
     RegistryBand& band = bands_[c->order_];
     c->bandSlot_ = band.members.size();
     c->band_ = &band;
-    band.members.push_back(c);
+    band.members.push_back({c, c->idle_});
 }
 
 void Engine::RefreshOrder(Component* c) {
@@ -148,16 +149,16 @@ void Engine::Enlist(Component* c) {
     // Only slots after it move, all of them empty or newer than any pass that is running, so a pass
     // never meets one twice or misses one.
     size_t at = m.size();
-    while (at > 0 && (m[at - 1] == nullptr || m[at - 1]->serial_ > c->serial_)) --at;
-    m.insert(m.begin() + ptrdiff_t(at), c);
+    while (at > 0 && (!m[at - 1].component || m[at - 1].component->serial_ > c->serial_)) --at;
+    m.insert(m.begin() + ptrdiff_t(at), RegistryBand::Slot{c, c->idle_});
     for (size_t i = at; i < m.size(); ++i)
-        if (m[i]) m[i]->bandSlot_ = i;
+        if (m[i].component) m[i].component->bandSlot_ = i;
     c->band_ = &band;
 }
 
 void Engine::Delist(Component* c) {
     if (!c->band_) return;
-    c->band_->members[c->bandSlot_] = nullptr;
+    c->band_->members[c->bandSlot_] = {nullptr, 0xFF};
     ++c->band_->holes;
     c->band_ = nullptr;
 }
@@ -170,18 +171,21 @@ void Engine::Retire(Component* c) {
     if (c->ownedRoutines_) routines_.StopOwnedBy(c);
 }
 
-// Runs step for every component registered when the pass began, by (order, creation). Components
-// attached during the pass are newer than limit and wait for the next pass; slots are only ever
-// appended or emptied during a pass, so the indices stay put.
+// Runs step for every component registered when the pass began, by (order, creation), except those
+// known to lack the pass's step (idleBit), which are not even looked at. Components attached during
+// the pass are newer than limit and wait for the next pass. During a pass slots are only emptied or
+// added after every older one, so the indices of those still to come stay put.
 template <class Step>
-void Engine::EachRegistered(Step&& step) {
+void Engine::EachRegistered(uint8_t idleBit, Step&& step) {
     const uint64_t limit = nextSerial_;
     for (auto& [order, band] : bands_) {
         for (size_t i = 0; i < band.members.size(); ++i) {
-            Component* c = band.members[i];
-            if (!c) continue;
+            if (band.members[i].idle & idleBit) continue;
+            Component* c = band.members[i].component;
             if (c->serial_ >= limit) break;  // a band is in creation order: the rest are new too
             step(c);
+            // The step may have found its class has none; the band may have grown meanwhile.
+            if (c->band_) c->band_->members[c->bandSlot_].idle = c->idle_;
         }
     }
 }
@@ -290,7 +294,7 @@ void Engine::PhysicsPhase() {
         accumulator_ -= step;
         time_.fixedTime += step;
         time_.inFixedStep = true;
-        EachRegistered([this](Component* c) {
+        EachRegistered(Component::kIdleFixed, [this](Component* c) {
             if (!c->enabledState_ || c->destroyPending_) return;
             EnsureStarted(c);
             if (c->enabledState_ && !(c->idle_ & Component::kIdleFixed))
@@ -322,7 +326,7 @@ void Engine::Frame(float unscaledDelta) {
     // 2. physics
     PhysicsPhase();
     // 3. update
-    EachRegistered([this](Component* c) {
+    EachRegistered(Component::kIdleUpdate, [this](Component* c) {
         if (!c->enabledState_ || c->destroyPending_) return;
         EnsureStarted(c);
         if (c->enabledState_ && !(c->idle_ & Component::kIdleUpdate))
@@ -331,7 +335,7 @@ void Engine::Frame(float unscaledDelta) {
     // 4. routines
     routines_.Tick();
     // 5. late
-    EachRegistered([this](Component* c) {
+    EachRegistered(Component::kIdleLate, [this](Component* c) {
         if (!c->enabledState_ || c->destroyPending_ || !c->started_ || (c->idle_ & Component::kIdleLate))
             return;
         Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
@@ -391,6 +395,7 @@ void Engine::DestroyNow(Object* root) {
 
     // The root leaves its parent's list (or the roots) when the flush ends: taking each one out on
     // its own would walk the list once per dead object.
+    detached_.push_back(root);
     if (Object* parent = root->parent_) {
         if (!parent->orphaning_) {
             parent->orphaning_ = true;
@@ -452,17 +457,51 @@ void Engine::FlushDestruction() {
     if (--flushDepth_ == 0) FreeDead();
 }
 
+namespace {
+// Fibonacci hashing: the product's high bits, which every bit of the address feeds.
+size_t DetachedHash(const Object* o, int bits) {
+    return size_t((uint64_t(uintptr_t(o)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+// The detached roots as a filter of 64 bits per member (almost every live object is turned away
+// by one bit test) in front of an open-addressing table with eight slots per member.
+void BuildDetachedSet(const std::vector<Object*>& members, DetachedSet& set) {
+    set.bits = 6;
+    while ((size_t(1) << set.bits) < members.size() * 8) ++set.bits;
+    set.slots.assign(size_t(1) << set.bits, nullptr);
+    set.filter.assign(size_t(1) << (set.bits + 3 - 6), 0);
+    const size_t mask = set.slots.size() - 1;
+    for (const Object* o : members) {
+        size_t f = DetachedHash(o, set.bits + 3);
+        set.filter[f >> 6] |= uint64_t(1) << (f & 63);
+        size_t h = DetachedHash(o, set.bits);
+        while (set.slots[h] && set.slots[h] != o) h = (h + 1) & mask;
+        set.slots[h] = o;
+    }
+}
+bool InDetachedSet(const DetachedSet& set, const Object* o) {
+    size_t f = DetachedHash(o, set.bits + 3);
+    if (!(set.filter[f >> 6] & (uint64_t(1) << (f & 63)))) return false;
+    const size_t mask = set.slots.size() - 1;
+    for (size_t h = DetachedHash(o, set.bits); set.slots[h]; h = (h + 1) & mask)
+        if (set.slots[h] == o) return true;
+    return false;
+}
+}  // namespace
+
 void Engine::PruneLists() {
-    auto dead = [](const Object* o) { return !o->life_->alive; };
-    if (rootsHoldDead_) {
-        rootsHoldDead_ = false;
-        std::erase_if(roots_, dead);
+    // One pass over each list that lost members, reading the list alone: a dead object is looked up
+    // among the flush's detached roots instead of being visited.
+    if (!detached_.empty()) {
+        BuildDetachedSet(detached_, detachedSet_);
+        auto detached = [this](const Object* o) { return InDetachedSet(detachedSet_, o); };
+        if (rootsHoldDead_) std::erase_if(roots_, detached);
+        for (Object* p : orphaningParents_)
+            if (p->life_->alive) std::erase_if(p->children_, detached);
+        detached_.clear();
     }
-    for (Object* p : orphaningParents_) {
-        p->orphaning_ = false;
-        if (p->life_->alive) std::erase_if(p->children_, dead);
-    }
+    for (Object* p : orphaningParents_) p->orphaning_ = false;
     orphaningParents_.clear();
+    rootsHoldDead_ = false;
     // Squeeze the registry's empty slots out once they make up a quarter of a band, which keeps the
     // passes short and costs a constant share per destroyed component.
     for (auto& [order, band] : bands_) {
@@ -470,8 +509,8 @@ void Engine::PruneLists() {
         auto& m = band.members;
         size_t kept = 0;
         for (size_t i = 0; i < m.size(); ++i)
-            if (m[i]) {
-                m[i]->bandSlot_ = kept;
+            if (m[i].component) {
+                m[i].component->bandSlot_ = kept;
                 m[kept++] = m[i];
             }
         m.resize(kept);

@@ -31,10 +31,22 @@
 namespace engine {
 
 // The components of one execution order, in creation order. A destroyed one leaves an empty slot
-// that is squeezed out once enough have gathered, so a removal never shifts the rest.
+// that is squeezed out once enough have gathered, so a removal never shifts the rest. Each slot
+// also keeps the steps its component was found not to have, so a pass passes it by untouched.
 struct RegistryBand {
-    std::vector<Component*> members;
+    struct Slot {
+        Component* component;
+        uint8_t idle;  // Component::idle_ as last seen; every bit set for an empty slot
+    };
+    std::vector<Slot> members;
     size_t holes = 0;
+};
+
+// A set of the objects taken off their lists by a destruction flush (engine.cpp builds and reads it).
+struct DetachedSet {
+    std::vector<uint64_t> filter;
+    std::vector<const Object*> slots;
+    int bits = 0;
 };
 
 using TemplateBuilder = std::function<void(Object& root)>;
@@ -122,7 +134,7 @@ class Engine {
     void Delist(Component* c);
     void Retire(Component* c);  // out of the registry and dead; its memory goes at the end of the flush
     template <class Step>
-    void EachRegistered(Step&& step);
+    void EachRegistered(uint8_t idleBit, Step&& step);
     void Wake(Object& root);  // creation and enable calls for a tree that finished building
     void ActivateComponents(Object& o);
     void DeactivateComponents(Object& o);
@@ -165,6 +177,8 @@ class Engine {
     std::vector<Object*> thinnedObjects_;     // live objects that lost components of their own
     std::vector<Object*> orphaningParents_;   // objects whose child list holds dead children
     bool rootsHoldDead_ = false;
+    std::vector<Object*> detached_;           // the roots of the trees destroyed, to take off their lists
+    DetachedSet detachedSet_;                 // the same as a hash set, so pruning reads only the lists
 
     std::map<std::string, TemplateBuilder> templates_;
     std::map<std::string, SceneBuilder> scenes_;

@@ -82,8 +82,10 @@ void RoutineHandle::Stop() {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& s : routines_) End(*s);
+    for (auto& s : routines_)
+        if (s) End(*s);
     depth_ = 0;
+    ticking_ = false;
     Collect();
 }
 
@@ -102,6 +104,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner,
     // One begun for an owner already dead is stopped at the next Tick and never joins its list, which
     // must not outlive the owner.
     if (owner && state->ownerLife && state->ownerLife->alive) Link(*state);
+    state->slot = routines_.size();
     routines_.push_back(state);
     RoutineHandle handle(state);
     Resume(*state);
@@ -132,7 +135,19 @@ void RoutineScheduler::Unlink(RoutineState& s) {
 void RoutineScheduler::End(RoutineState& s) {
     s.stopped = true;
     Unlink(s);
-    anyEnded_ = true;
+    if (!s.ended) {
+        s.ended = true;
+        ended_.push_back(&s);
+    }
+}
+
+void RoutineScheduler::Finish(RoutineState& s) {
+    s.finished = true;
+    Unlink(s);
+    if (!s.ended) {
+        s.ended = true;
+        ended_.push_back(&s);
+    }
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
@@ -145,8 +160,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
                     s.owner ? DescribeComponent(*s.owner) : "engine routine", DescribeError(s.error));
         End(s);
     } else if (s.top.done()) {
-        s.finished = true;
-        anyEnded_ = true;
+        Finish(s);
     }
     --depth_;
 }
@@ -180,12 +194,16 @@ bool RoutineScheduler::Ready(RoutineState& s) {
 }
 
 void RoutineScheduler::Tick() {
-    // Routines begun during this pass were just run once; they wait for a later frame by their suspendFrame.
+    // Routines begun during this pass were just run once; they wait for a later frame by their
+    // suspendFrame. Slots only empty while the list is walked; they are squeezed out afterwards.
+    ticking_ = true;
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        if (!routines_[i]) continue;
         std::shared_ptr<RoutineState> s = routines_[i];
         if (Ready(*s)) Resume(*s);
     }
+    ticking_ = false;
     Collect();
 }
 
@@ -198,45 +216,56 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& s : routines_) End(*s);
+    for (auto& s : routines_)
+        if (s) End(*s);
     Collect();
 }
 
 size_t RoutineScheduler::Count() const {
     return size_t(std::count_if(routines_.begin(), routines_.end(),
-                                [](const auto& s) { return !s->stopped && !s->finished; }));
+                                [](const auto& s) { return s && !s->stopped && !s->finished; }));
 }
 
 void RoutineScheduler::Collect() {
-    if (depth_ > 0 || !anyEnded_) return;
-    anyEnded_ = false;
-    // Destroying a frame can run destructors that stop or begin other routines (and collect again);
-    // take the ended out first, keeping the others in start order. A nested Collect finds the
-    // working list taken and uses a fresh one.
-    std::vector<std::shared_ptr<RoutineState>> ended;
-    ended.swap(ended_);
+    if (depth_ > 0) return;
+    if (!ended_.empty()) {
+        // Destroying a frame can run destructors that stop, begin or collect other routines: take
+        // the ended out of the list first. They go in start order. A nested Collect finds the
+        // working list taken and uses a fresh one.
+        std::vector<std::shared_ptr<RoutineState>> dying;
+        dying.swap(dying_);
+        for (RoutineState* s : ended_) {
+            dying.push_back(std::move(routines_[s->slot]));
+            ++holes_;
+        }
+        ended_.clear();
+        if (dying.size() > 1)
+            std::sort(dying.begin(), dying.end(), [](const auto& a, const auto& b) { return a->slot < b->slot; });
+        for (auto& s : dying) {
+            if (s->top) {
+                auto top = s->top;
+                s->top = {};
+                s->leaf = {};
+                s->finished = true;
+                top.destroy();
+            }
+        }
+        dying.clear();
+        if (dying.capacity() > dying_.capacity()) dying.swap(dying_);
+    }
+    if (!ticking_ && holes_ > 0 && holes_ * 4 >= routines_.size()) Squeeze();
+}
+
+void RoutineScheduler::Squeeze() {
     size_t kept = 0;
     for (size_t i = 0; i < routines_.size(); ++i) {
-        if (!routines_[i]->stopped && !routines_[i]->finished) {
-            if (kept != i) routines_[kept] = std::move(routines_[i]);
-            ++kept;
-        } else {
-            ended.push_back(std::move(routines_[i]));
-        }
+        if (!routines_[i]) continue;
+        if (kept != i) routines_[kept] = std::move(routines_[i]);
+        routines_[kept]->slot = kept;
+        ++kept;
     }
     routines_.erase(routines_.begin() + ptrdiff_t(kept), routines_.end());
-    for (auto& s : ended) Unlink(*s);
-    for (auto& s : ended) {
-        if (s->top) {
-            auto top = s->top;
-            s->top = {};
-            s->leaf = {};
-            s->finished = true;
-            top.destroy();
-        }
-    }
-    ended.clear();
-    if (ended.capacity() > ended_.capacity()) ended.swap(ended_);
+    holes_ = 0;
 }
 
 }  // namespace engine
