@@ -29,7 +29,16 @@ void Object::RecomputeActive(bool parentActive) {
                 engine_->DeactivateComponents(*this);
         }
     }
-    // A callback above may have reparented or destroyed children; walk a copy.
+    // A callback above may have reparented or destroyed children; walk a copy, on the stack when
+    // there are few (pooled objects are switched on and off all the time).
+    constexpr size_t kFewChildren = 8;
+    if (children_.size() <= kFewChildren) {
+        Object* few[kFewChildren];
+        const size_t n = children_.size();
+        std::copy(children_.begin(), children_.end(), few);
+        for (size_t i = 0; i < n; ++i) few[i]->RecomputeActive(activeInHierarchy_);
+        return;
+    }
     std::vector<Object*> children = children_;
     for (Object* child : children) child->RecomputeActive(activeInHierarchy_);
 }
