@@ -11,7 +11,7 @@ using engine::WaitUntil;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kRoutineDt = 1.0f / 60.0f;
 
 struct Host : engine::Component {};
 
@@ -20,7 +20,7 @@ struct Fixture {
     Host& host = e.CreateObject("host").AddComponent<Host>();
     std::vector<std::string> log;
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) e.Frame(kDt);
+        for (int i = 0; i < frames; ++i) e.Frame(kRoutineDt);
     }
 };
 
