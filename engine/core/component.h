@@ -22,6 +22,7 @@ namespace engine {
 
 class Engine;
 class Object;
+struct RegistryBand;
 
 class Component {
   public:
@@ -68,6 +69,7 @@ class Component {
   private:
     friend class Engine;
     friend class Object;
+    friend class RoutineScheduler;
 
     static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
 
@@ -76,6 +78,9 @@ class Component {
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     uint64_t serial_ = 0;
     int order_ = 0;
+    RegistryBand* band_ = nullptr;  // where the engine's registry holds it
+    size_t bandSlot_ = 0;
+    RoutineState* ownedRoutines_ = nullptr;  // the live routines it owns, linked through their states
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -1,12 +1,21 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+// Orders the timed destroys as a heap with the soonest (and, among equals, the first asked) on top.
+struct LaterDestroy {
+    bool operator()(const auto& a, const auto& b) const {
+        return a.at != b.at ? a.at > b.at : a.asked > b.asked;
+    }
+};
+}  // namespace
 
 Engine::Engine() = default;
 
@@ -80,7 +89,8 @@ void Engine::RegisterTemplate(const std::string& name, TemplateBuilder builder) 
 void Engine::Destroy(Object* object, float delay) {
     if (!object || !object->IsAlive() || object->destroyPending_) return;
     if (delay > 0.0f) {
-        delayed_.push_back({object->Handle(), time_.time + delay});
+        delayed_.push_back({object->Handle(), time_.time + delay, nextDelayed_++});
+        std::push_heap(delayed_.begin(), delayed_.end(), LaterDestroy{});
         return;
     }
     object->destroyPending_ = true;
@@ -119,15 +129,67 @@ Object* Engine::FindObject(std::string_view name) const {
 void Engine::Register(Component* c) {
     c->serial_ = nextSerial_++;
     c->order_ = c->ExecutionOrder();
-    registry_.push_back(c);
-    registryDirty_ = true;
+    // The newest of all, so it goes last in its band.
+    RegistryBand& band = bands_[c->order_];
+    c->bandSlot_ = band.members.size();
+    c->band_ = &band;
+    band.members.push_back({c, c->idle_});
 }
 
 void Engine::RefreshOrder(Component* c) {
     int order = c->ExecutionOrder();
     if (order != c->order_) {
+        Delist(c);
         c->order_ = order;
-        registryDirty_ = true;
+        Enlist(c);
+    }
+}
+
+void Engine::Enlist(Component* c) {
+    RegistryBand& band = bands_[c->order_];
+    auto& m = band.members;
+    // One whose order changed in its setup may have to go before components its setup attached.
+    // Only slots after it move, all of them empty or newer than any pass that is running, so a pass
+    // never meets one twice or misses one.
+    size_t at = m.size();
+    while (at > 0 && (!m[at - 1].component || m[at - 1].component->serial_ > c->serial_)) --at;
+    m.insert(m.begin() + ptrdiff_t(at), RegistryBand::Slot{c, c->idle_});
+    for (size_t i = at; i < m.size(); ++i)
+        if (m[i].component) m[i].component->bandSlot_ = i;
+    c->band_ = &band;
+}
+
+void Engine::Delist(Component* c) {
+    if (!c->band_) return;
+    c->band_->members[c->bandSlot_] = {nullptr, 0xFF};
+    ++c->band_->holes;
+    c->band_ = nullptr;
+}
+
+void Engine::Retire(Component* c) {
+    Delist(c);
+    c->life_->alive = false;
+    // A routine begun on it after its routines were stopped (from a frame's destructor) must not
+    // keep pointing at it once its memory goes.
+    if (c->ownedRoutines_) routines_.StopOwnedBy(c);
+}
+
+// Runs step for every component registered when the pass began, by (order, creation), except those
+// known to lack the pass's step (idleBit), which are not even looked at. Components attached during
+// the pass are newer than limit and wait for the next pass. During a pass slots are only emptied or
+// added after every older one, so the indices of those still to come stay put.
+template <class Step>
+void Engine::EachRegistered(uint8_t idleBit, Step&& step) {
+    const uint64_t limit = nextSerial_;
+    for (auto& [order, band] : bands_) {
+        for (size_t i = 0; i < band.members.size(); ++i) {
+            if (band.members[i].idle & idleBit) continue;
+            Component* c = band.members[i].component;
+            if (c->serial_ >= limit) break;  // a band is in creation order: the rest are new too
+            step(c);
+            // The step may have found its class has none; the band may have grown meanwhile.
+            if (c->band_) c->band_->members[c->bandSlot_].idle = c->idle_;
+        }
     }
 }
 
@@ -240,16 +302,6 @@ void Engine::BuildScene(const std::string& name) {
 
 // ---------------------------------------------------------------- frame
 
-void Engine::Snapshot() {
-    if (registryDirty_) {
-        std::stable_sort(registry_.begin(), registry_.end(), [](const Component* a, const Component* b) {
-            return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
-        });
-        registryDirty_ = false;
-    }
-    snapshot_.assign(registry_.begin(), registry_.end());
-}
-
 void Engine::PhysicsPhase() {
     accumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
@@ -257,13 +309,12 @@ void Engine::PhysicsPhase() {
         accumulator_ -= step;
         time_.fixedTime += step;
         time_.inFixedStep = true;
-        Snapshot();
-        for (Component* c : snapshot_) {
-            if (!c->enabledState_ || c->destroyPending_) continue;
+        EachRegistered(Component::kIdleFixed, [this](Component* c) {
+            if (!c->enabledState_ || c->destroyPending_) return;
             EnsureStarted(c);
             if (c->enabledState_ && !(c->idle_ & Component::kIdleFixed))
                 Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        });
         for (auto& [type, m] : modules_) m->StepPhysics(*this, float(step));
         time_.inFixedStep = false;
     }
@@ -290,22 +341,20 @@ void Engine::Frame(float unscaledDelta) {
     // 2. physics
     PhysicsPhase();
     // 3. update
-    Snapshot();
-    for (Component* c : snapshot_) {
-        if (!c->enabledState_ || c->destroyPending_) continue;
+    EachRegistered(Component::kIdleUpdate, [this](Component* c) {
+        if (!c->enabledState_ || c->destroyPending_) return;
         EnsureStarted(c);
         if (c->enabledState_ && !(c->idle_ & Component::kIdleUpdate))
             Guard(c, "Update", [c] { c->Update(); });
-    }
+    });
     // 4. routines
     routines_.Tick();
     // 5. late
-    Snapshot();
-    for (Component* c : snapshot_) {
+    EachRegistered(Component::kIdleLate, [this](Component* c) {
         if (!c->enabledState_ || c->destroyPending_ || !c->started_ || (c->idle_ & Component::kIdleLate))
-            continue;
+            return;
         Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
+    });
     // 6. destruction
     FlushDestruction();
     // 7. render
@@ -321,13 +370,27 @@ void Engine::Frame(float unscaledDelta) {
 
 // ---------------------------------------------------------------- destruction
 
+namespace {
+// Pre-order, as the destruction calls run. Nothing is called while the tree is gathered.
+// A child that died earlier in this flush is still listed until the flush ends: it and its own
+// children are done with already.
+void GatherDyingTree(Object* o, std::vector<Object*>& out) {
+    out.push_back(o);
+    for (Object* c : o->Children())
+        if (c->IsAlive()) GatherDyingTree(c, out);
+}
+}  // namespace
+
 void Engine::DestroyNow(Object* root) {
-    std::vector<Object*> tree;
-    ForTree(*root, [&tree](Object& o) {
-        o.destroyPending_ = true;
-        ++o.hierarchyVersion_;
-        tree.push_back(&o);
-    });
+    // A destruction call may load a scene, which flushes inside this flush: that one works on its own list.
+    std::vector<Object*> nested;
+    std::vector<Object*>& tree = flushDepth_ > 1 ? nested : dyingTree_;
+    tree.clear();
+    GatherDyingTree(root, tree);
+    for (Object* o : tree) {
+        o->destroyPending_ = true;
+        ++o->hierarchyVersion_;
+    }
     for (Object* o : tree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -343,68 +406,159 @@ void Engine::DestroyNow(Object* root) {
     for (Object* o : tree)
         for (auto& c : o->components_) {
             routines_.StopOwnedBy(c.get());
-            c->life_->alive = false;
+            Retire(c.get());
         }
-    for (Object* o : tree) o->life_->alive = false;
+    for (Object* o : tree) {
+        o->life_->alive = false;
+        deadObjects_.push_back(o);
+    }
 
+    // Animators above the dying tree look their targets up again.
     root->TouchHierarchy();
-    auto& list = root->parent_ ? root->parent_->children_ : roots_;
-    list.erase(std::remove(list.begin(), list.end(), root), list.end());
+    // The root leaves its parent's list (or the roots) when the flush ends: taking each one out on
+    // its own would walk the list once per dead object.
+    detached_.push_back(root);
+    if (Object* parent = root->parent_) {
+        if (!parent->orphaning_) {
+            parent->orphaning_ = true;
+            orphaningParents_.push_back(parent);
+        }
+    } else {
+        rootsHoldDead_ = true;
+    }
     root->parent_ = nullptr;
-    registryDirty_ = true;
+    if (flushDepth_ > 1) tree.clear();
+}
+
+void Engine::ReleaseDueDestroys() {
+    std::vector<Delayed> nested;
+    std::vector<Delayed>& due = flushDepth_ > 1 ? nested : dueDestroys_;
+    due.clear();
+    while (!delayed_.empty() && time_.time + 1e-6 >= delayed_.front().at) {
+        std::pop_heap(delayed_.begin(), delayed_.end(), LaterDestroy{});
+        due.push_back(std::move(delayed_.back()));
+        delayed_.pop_back();
+    }
+    // Those due together land in the order they were asked for.
+    if (due.size() > 1)
+        std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) { return a.asked < b.asked; });
+    for (auto& d : due)
+        if (Object* o = d.object.Get()) Destroy(o);
+    due.clear();
 }
 
 void Engine::FlushDestruction() {
-    if (!delayed_.empty()) {
-        std::vector<Delayed> keep;
-        for (auto& d : delayed_) {
-            Object* o = d.object.Get();
-            if (!o) continue;
-            if (time_.time + 1e-6 >= d.at)
-                Destroy(o);
-            else
-                keep.push_back(d);
-        }
-        delayed_ = std::move(keep);
-    }
-    if (pendingObjects_.empty() && pendingComponents_.empty()) return;
-
+    ++flushDepth_;
+    if (!delayed_.empty()) ReleaseDueDestroys();
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-        auto objs = std::move(pendingObjects_);
-        pendingObjects_.clear();
+        std::vector<Object*> nestedObjects;
+        std::vector<Object*>& objs = flushDepth_ > 1 ? nestedObjects : flushObjects_;
+        objs.swap(pendingObjects_);
         for (Object* o : objs)
             if (o->life_->alive) DestroyNow(o);
-        auto comps = std::move(pendingComponents_);
-        pendingComponents_.clear();
+        objs.clear();
+
+        std::vector<Component*> nestedComponents;
+        std::vector<Component*>& comps = flushDepth_ > 1 ? nestedComponents : flushComponents_;
+        comps.swap(pendingComponents_);
         for (Component* c : comps) {
             if (!c->life_->alive) continue;
             CallDisable(c);
             if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
             routines_.StopOwnedBy(c);
-            c->life_->alive = false;
-            registryDirty_ = true;
+            Retire(c);
+            Object* o = c->object_;
+            if (!o->thinned_) {
+                o->thinned_ = true;
+                thinnedObjects_.push_back(o);
+            }
         }
+        comps.clear();
     }
+    PruneLists();
+    if (--flushDepth_ == 0) FreeDead();
+}
 
-    // Drop dead components from the registry before their memory goes.
-    registry_.erase(
-        std::remove_if(registry_.begin(), registry_.end(), [](Component* c) { return !c->life_->alive; }),
-        registry_.end());
-    for (auto& o : objects_) {
-        if (!o->life_->alive) continue;
-        auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->life_->alive; }), cs.end());
+namespace {
+// Fibonacci hashing: the product's high bits, which every bit of the address feeds.
+size_t DetachedHash(const Object* o, int bits) {
+    return size_t((uint64_t(uintptr_t(o)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+// The detached roots as a filter of 64 bits per member (almost every live object is turned away
+// by one bit test) in front of an open-addressing table with eight slots per member.
+void BuildDetachedSet(const std::vector<Object*>& members, DetachedSet& set) {
+    set.bits = 6;
+    while ((size_t(1) << set.bits) < members.size() * 8) ++set.bits;
+    set.slots.assign(size_t(1) << set.bits, nullptr);
+    set.filter.assign(size_t(1) << (set.bits + 3 - 6), 0);
+    const size_t mask = set.slots.size() - 1;
+    for (const Object* o : members) {
+        size_t f = DetachedHash(o, set.bits + 3);
+        set.filter[f >> 6] |= uint64_t(1) << (f & 63);
+        size_t h = DetachedHash(o, set.bits);
+        while (set.slots[h] && set.slots[h] != o) h = (h + 1) & mask;
+        set.slots[h] = o;
     }
-    // Free dead objects by swap-removal.
-    for (size_t i = 0; i < objects_.size();) {
-        if (!objects_[i]->life_->alive) {
+}
+bool InDetachedSet(const DetachedSet& set, const Object* o) {
+    size_t f = DetachedHash(o, set.bits + 3);
+    if (!(set.filter[f >> 6] & (uint64_t(1) << (f & 63)))) return false;
+    const size_t mask = set.slots.size() - 1;
+    for (size_t h = DetachedHash(o, set.bits); set.slots[h]; h = (h + 1) & mask)
+        if (set.slots[h] == o) return true;
+    return false;
+}
+}  // namespace
+
+void Engine::PruneLists() {
+    // One pass over each list that lost members, reading the list alone: a dead object is looked up
+    // among the flush's detached roots instead of being visited.
+    if (!detached_.empty()) {
+        BuildDetachedSet(detached_, detachedSet_);
+        auto detached = [this](const Object* o) { return InDetachedSet(detachedSet_, o); };
+        if (rootsHoldDead_) std::erase_if(roots_, detached);
+        for (Object* p : orphaningParents_)
+            if (p->life_->alive) std::erase_if(p->children_, detached);
+        detached_.clear();
+    }
+    for (Object* p : orphaningParents_) p->orphaning_ = false;
+    orphaningParents_.clear();
+    rootsHoldDead_ = false;
+    // Squeeze the registry's empty slots out once they make up a quarter of a band, which keeps the
+    // passes short and costs a constant share per destroyed component.
+    for (auto& [order, band] : bands_) {
+        if (band.holes == 0 || band.holes * 4 < band.members.size()) continue;
+        auto& m = band.members;
+        size_t kept = 0;
+        for (size_t i = 0; i < m.size(); ++i)
+            if (m[i].component) {
+                m[i].component->bandSlot_ = kept;
+                m[kept++] = m[i];
+            }
+        m.resize(kept);
+        band.holes = 0;
+    }
+}
+
+void Engine::FreeDead() {
+    // Dead components of live objects go first, then the dead objects with theirs.
+    for (Object* o : thinnedObjects_) {
+        o->thinned_ = false;
+        if (!o->life_->alive) continue;
+        std::erase_if(o->components_, [](const auto& c) { return !c->life_->alive; });
+    }
+    thinnedObjects_.clear();
+    for (Object* o : deadObjects_) {
+        size_t i = o->slot_;
+        std::unique_ptr<Object> doomed = std::move(objects_[i]);
+        if (i + 1 != objects_.size()) {
             objects_[i] = std::move(objects_.back());
             objects_[i]->slot_ = i;
-            objects_.pop_back();
-        } else {
-            ++i;
         }
+        objects_.pop_back();
+        doomed.reset();  // after the list is whole again: a destructor may create objects
     }
+    deadObjects_.clear();
 }
 
 }  // namespace engine

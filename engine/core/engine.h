@@ -30,6 +30,25 @@
 
 namespace engine {
 
+// The components of one execution order, in creation order. A destroyed one leaves an empty slot
+// that is squeezed out once enough have gathered, so a removal never shifts the rest. Each slot
+// also keeps the steps its component was found not to have, so a pass passes it by untouched.
+struct RegistryBand {
+    struct Slot {
+        Component* component;
+        uint8_t idle;  // Component::idle_ as last seen; every bit set for an empty slot
+    };
+    std::vector<Slot> members;
+    size_t holes = 0;
+};
+
+// A set of the objects taken off their lists by a destruction flush (engine.cpp builds and reads it).
+struct DetachedSet {
+    std::vector<uint64_t> filter;
+    std::vector<const Object*> slots;
+    int bits = 0;
+};
+
 using TemplateBuilder = std::function<void(Object& root)>;
 using SceneBuilder = std::function<void(Engine& engine)>;
 
@@ -116,6 +135,11 @@ class Engine {
 
     void Register(Component* c);
     void RefreshOrder(Component* c);
+    void Enlist(Component* c);
+    void Delist(Component* c);
+    void Retire(Component* c);  // out of the registry and dead; its memory goes at the end of the flush
+    template <class Step>
+    void EachRegistered(uint8_t idleBit, Step&& step);
     void Wake(Object& root);  // creation and enable calls for a tree that finished building
     void ActivateComponents(Object& o);
     void DeactivateComponents(Object& o);
@@ -125,26 +149,43 @@ class Engine {
     void EnsureStarted(Component* c);
     void PhysicsPhase();
     void FlushDestruction();
+    void ReleaseDueDestroys();
     void DestroyNow(Object* o);
+    void PruneLists();
+    void FreeDead();
     void UnloadScene();
     void BuildScene(const std::string& name);
     // Unloads the scene and builds name, then any scene a component asked for while it was built.
     void SwitchScene(std::string name);
-    void Snapshot();
     void LogCallError(Component* c, const char* call, const char* what);
 
-    std::vector<std::unique_ptr<Object>> objects_;  // unordered; each Object knows nothing of its slot
+    std::vector<std::unique_ptr<Object>> objects_;  // unordered; each Object knows its slot
     std::vector<Object*> roots_;
-    std::vector<Component*> registry_;  // sorted by (order, serial)
-    bool registryDirty_ = false;
-    std::vector<Component*> snapshot_;
+    // The registry: one band per execution order, lowest first, each in creation order. A band is
+    // only appended to during a frame, so a pass walks it by index while components come and go.
+    std::map<int, RegistryBand> bands_;
     std::vector<Object*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     struct Delayed {
         Weak<Object> object;
         double at;
+        uint64_t asked;  // request order, which breaks ties among destroys due together
     };
-    std::vector<Delayed> delayed_;
+    std::vector<Delayed> delayed_;  // a heap, soonest first
+    uint64_t nextDelayed_ = 0;
+
+    // Destruction's working lists, kept between frames so a flush allocates nothing once warm.
+    int flushDepth_ = 0;
+    std::vector<Object*> flushObjects_;
+    std::vector<Component*> flushComponents_;
+    std::vector<Delayed> dueDestroys_;
+    std::vector<Object*> dyingTree_;
+    std::vector<Object*> deadObjects_;        // freed once the outermost flush is over
+    std::vector<Object*> thinnedObjects_;     // live objects that lost components of their own
+    std::vector<Object*> orphaningParents_;   // objects whose child list holds dead children
+    bool rootsHoldDead_ = false;
+    std::vector<Object*> detached_;           // the roots of the trees destroyed, to take off their lists
+    DetachedSet detachedSet_;                 // the same as a hash set, so pruning reads only the lists
 
     std::map<std::string, TemplateBuilder> templates_;
     std::map<std::string, SceneBuilder> scenes_;

@@ -155,6 +155,8 @@ class Object {
     bool destroyPending_ = false;
     bool persistent_ = false;  // kept alive across scene loads
     bool building_ = false;    // created by a template or scene builder that has not finished yet
+    bool thinned_ = false;     // holds dead components until the destruction flush ends
+    bool orphaning_ = false;   // holds dead children until the destruction flush ends
     size_t slot_ = 0;          // index in the engine's object list
     Vec2 localPosition_{};
     float localRotation_ = 0.0f;

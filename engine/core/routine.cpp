@@ -77,13 +77,15 @@ bool RoutineHandle::IsRunning() const {
 void RoutineHandle::Stop() {
     auto s = state_.lock();
     if (!s || s->finished) return;
-    s->stopped = true;
-    s->scheduler->StopOwnedBy(nullptr);  // collects at once when nothing is being resumed
+    s->scheduler->End(*s);
+    s->scheduler->Collect();  // at once when nothing is being resumed
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& s : routines_) s->stopped = true;
+    for (auto& s : routines_)
+        if (s) End(*s);
     depth_ = 0;
+    ticking_ = false;
     Collect();
 }
 
@@ -99,11 +101,53 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner,
     state->hasOwner = owner != nullptr;
     state->ownerLife = std::move(ownerLife);
     h.promise().state = state.get();
+    // One begun for an owner already dead is stopped at the next Tick and never joins its list, which
+    // must not outlive the owner.
+    if (owner && state->ownerLife && state->ownerLife->alive) Link(*state);
+    state->slot = routines_.size();
     routines_.push_back(state);
     RoutineHandle handle(state);
     Resume(*state);
     Collect();
     return handle;
+}
+
+void RoutineScheduler::Link(RoutineState& s) {
+    RoutineState*& head = s.owner->ownedRoutines_;
+    s.ownerPrev = nullptr;
+    s.ownerNext = head;
+    if (head) head->ownerPrev = &s;
+    head = &s;
+    s.linked = true;
+}
+
+void RoutineScheduler::Unlink(RoutineState& s) {
+    if (!s.linked) return;
+    if (s.ownerPrev)
+        s.ownerPrev->ownerNext = s.ownerNext;
+    else
+        s.owner->ownedRoutines_ = s.ownerNext;
+    if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = nullptr;
+    s.linked = false;
+}
+
+void RoutineScheduler::End(RoutineState& s) {
+    s.stopped = true;
+    Unlink(s);
+    if (!s.ended) {
+        s.ended = true;
+        ended_.push_back(&s);
+    }
+}
+
+void RoutineScheduler::Finish(RoutineState& s) {
+    s.finished = true;
+    Unlink(s);
+    if (!s.ended) {
+        s.ended = true;
+        ended_.push_back(&s);
+    }
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
@@ -114,9 +158,9 @@ void RoutineScheduler::Resume(RoutineState& s) {
     if (s.error) {
         log::ErrorF("routine", "{} ended by an error: {}",
                     s.owner ? DescribeComponent(*s.owner) : "engine routine", DescribeError(s.error));
-        s.stopped = true;
+        End(s);
     } else if (s.top.done()) {
-        s.finished = true;
+        Finish(s);
     }
     --depth_;
 }
@@ -124,7 +168,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
 bool RoutineScheduler::Ready(RoutineState& s) {
     if (s.stopped || s.finished) return false;
     if (s.hasOwner && !(s.ownerLife && s.ownerLife->alive)) {
-        s.stopped = true;
+        End(s);
         return false;
     }
     if (clock_.frame <= s.suspendFrame) return false;
@@ -142,7 +186,7 @@ bool RoutineScheduler::Ready(RoutineState& s) {
             } catch (const std::exception& e) {
                 log::ErrorF("routine", "{} ended by an error in its wait condition: {}",
                             s.owner ? DescribeComponent(*s.owner) : "engine routine", e.what());
-                s.stopped = true;
+                End(s);
                 return false;
             }
     }
@@ -150,50 +194,78 @@ bool RoutineScheduler::Ready(RoutineState& s) {
 }
 
 void RoutineScheduler::Tick() {
-    // Routines begun during this pass were just run once; they wait for a later frame by their suspendFrame.
+    // Routines begun during this pass were just run once; they wait for a later frame by their
+    // suspendFrame. Slots only empty while the list is walked; they are squeezed out afterwards.
+    ticking_ = true;
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        if (!routines_[i]) continue;
         std::shared_ptr<RoutineState> s = routines_[i];
         if (Ready(*s)) Resume(*s);
     }
+    ticking_ = false;
     Collect();
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
     if (owner) {
-        for (auto& s : routines_)
-            if (s->owner == owner) s->stopped = true;
+        // Only the owner's own live routines; ending one takes it off the list.
+        while (RoutineState* s = owner->ownedRoutines_) End(*s);
     }
     Collect();
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& s : routines_) s->stopped = true;
+    for (auto& s : routines_)
+        if (s) End(*s);
     Collect();
 }
 
 size_t RoutineScheduler::Count() const {
     return size_t(std::count_if(routines_.begin(), routines_.end(),
-                                [](const auto& s) { return !s->stopped && !s->finished; }));
+                                [](const auto& s) { return s && !s->stopped && !s->finished; }));
 }
 
 void RoutineScheduler::Collect() {
     if (depth_ > 0) return;
-    // Destroying a frame can run destructors that stop or begin other routines; take the dead out first.
-    std::vector<std::shared_ptr<RoutineState>> dead;
-    auto it = std::stable_partition(routines_.begin(), routines_.end(),
-                                    [](const auto& s) { return !s->stopped && !s->finished; });
-    dead.assign(std::make_move_iterator(it), std::make_move_iterator(routines_.end()));
-    routines_.erase(it, routines_.end());
-    for (auto& s : dead) {
-        if (s->top) {
-            auto top = s->top;
-            s->top = {};
-            s->leaf = {};
-            s->finished = true;
-            top.destroy();
+    if (!ended_.empty()) {
+        // Destroying a frame can run destructors that stop, begin or collect other routines: take
+        // the ended out of the list first. They go in start order. A nested Collect finds the
+        // working list taken and uses a fresh one.
+        std::vector<std::shared_ptr<RoutineState>> dying;
+        dying.swap(dying_);
+        for (RoutineState* s : ended_) {
+            dying.push_back(std::move(routines_[s->slot]));
+            ++holes_;
         }
+        ended_.clear();
+        if (dying.size() > 1)
+            std::sort(dying.begin(), dying.end(), [](const auto& a, const auto& b) { return a->slot < b->slot; });
+        for (auto& s : dying) {
+            if (s->top) {
+                auto top = s->top;
+                s->top = {};
+                s->leaf = {};
+                s->finished = true;
+                top.destroy();
+            }
+        }
+        dying.clear();
+        if (dying.capacity() > dying_.capacity()) dying.swap(dying_);
     }
+    if (!ticking_ && holes_ > 0 && holes_ * 4 >= routines_.size()) Squeeze();
+}
+
+void RoutineScheduler::Squeeze() {
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i]) continue;
+        if (kept != i) routines_[kept] = std::move(routines_[i]);
+        routines_[kept]->slot = kept;
+        ++kept;
+    }
+    routines_.erase(routines_.begin() + ptrdiff_t(kept), routines_.end());
+    holes_ = 0;
 }
 
 }  // namespace engine

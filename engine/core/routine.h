@@ -36,6 +36,12 @@ struct RoutineState {
     std::exception_ptr error;
     Component* owner = nullptr;
     std::shared_ptr<const LifeToken> ownerLife;
+    // The owner's live routines form a list through their states, so ending them all visits only them.
+    RoutineState* ownerPrev = nullptr;
+    RoutineState* ownerNext = nullptr;
+    bool linked = false;
+    size_t slot = 0;       // index in the scheduler's list
+    bool ended = false;    // stopped or finished, and waiting to be taken out
     bool hasOwner = false;
     bool stopped = false;
     bool finished = false;
@@ -160,13 +166,26 @@ class RoutineScheduler {
     const Clock& GetClock() const { return clock_; }
 
   private:
+    friend class RoutineHandle;
+
     void Resume(RoutineState& s);
     bool Ready(RoutineState& s);
+    void End(RoutineState& s);     // stopped: out of its owner's list, taken out at the next Collect
+    void Finish(RoutineState& s);  // done, likewise
+    void Link(RoutineState& s);
+    void Unlink(RoutineState& s);
     void Collect();
+    void Squeeze();
 
     Clock clock_;
+    // In start order, which is resumption order. A routine taken out leaves an empty slot, squeezed
+    // out once enough have gathered and no Tick is walking the list.
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    size_t holes_ = 0;
+    std::vector<RoutineState*> ended_;                   // since the last Collect
+    std::vector<std::shared_ptr<RoutineState>> dying_;   // Collect's working list, kept warm
     int depth_ = 0;  // > 0 while routines are being resumed; removals wait until it is 0
+    bool ticking_ = false;
 };
 
 }  // namespace engine

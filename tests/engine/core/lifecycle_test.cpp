@@ -190,6 +190,27 @@ TEST(Lifecycle, DeactivationReachesEveryChildOnceWhileACallbackReordersThem) {
     }
 }
 
+TEST(Lifecycle, ActivationReachesEveryChildInOrderHoweverManyThereAre) {
+    for (int count : {1, 8, 9, 20}) {
+        Journal j;  // outlives the engine, whose teardown still records
+        Engine e;
+        Object& parent = e.CreateObject("p");
+        Lines disables, enables;
+        for (int i = 0; i < count; ++i) {
+            std::string tag = "c" + std::to_string(i);
+            AddRecorder(e.CreateObject(tag, &parent), j, tag, 0, false);
+            disables.push_back(tag + ".OnDisable");
+            enables.push_back(tag + ".OnEnable");
+        }
+        j.clear();
+        parent.SetActive(false);
+        EXPECT_EQ(j, disables) << count << " children";
+        j.clear();
+        parent.SetActive(true);
+        EXPECT_EQ(j, enables) << count << " children";
+    }
+}
+
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationAndSkipsFrames) {
     Journal j;  // outlives the engine, whose teardown still records
     Engine e;

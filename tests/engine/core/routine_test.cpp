@@ -180,4 +180,73 @@ TEST(Routines, AnErrorEndsTheRoutineAndIsLogged) {
     EXPECT_EQ(f.e.Routines().Count(), 0u);
 }
 
+Routine Tagged(std::vector<std::string>& log, std::string tag) {
+    for (int i = 0;; ++i) {
+        log.push_back(tag + std::to_string(i));
+        co_await NextFrame{};
+    }
+}
+
+TEST(Routines, OthersGoOnInStartOrderWhenOneOwnerEndsOrStopsItsOwn) {
+    Fixture f;
+    Host& b = f.e.CreateObject("b").AddComponent<Host>();
+    Host& c = f.e.CreateObject("c").AddComponent<Host>();
+    f.host.StartRoutine(Tagged(f.log, "a"));
+    b.StartRoutine(Tagged(f.log, "b"));
+    c.StartRoutine(Tagged(f.log, "c"));
+    auto b2 = b.StartRoutine(Tagged(f.log, "B"));
+    f.host.StartRoutine(Tagged(f.log, "A"));
+    f.Run(1);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"a0", "b0", "c0", "B0", "A0", "a1", "b1", "c1", "B1", "A1"}));
+    f.log.clear();
+    c.StopAllRoutines();  // only c's
+    f.Run(1);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"a2", "b2", "B2", "A2"}));
+    f.log.clear();
+    f.e.Destroy(&b.GetObject());
+    f.Run(1);  // the destroy lands before this frame's routines
+    EXPECT_FALSE(b2.IsRunning());
+    EXPECT_EQ(f.log, (std::vector<std::string>{"a3", "A3"}));
+    EXPECT_EQ(f.e.Routines().Count(), 2u);
+    // A newcomer runs after the survivors.
+    c.StartRoutine(Tagged(f.log, "n"));
+    f.log.clear();
+    f.Run(1);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"a4", "A4", "n1"}));
+}
+
+TEST(Routines, OneBegunByADyingComponentEndsWithIt) {
+    struct LastWords : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void OnDestroy() override { StartRoutine(Tagged(*log, "last")); }
+    };
+    Fixture f;
+    engine::Object& o = f.e.CreateObject("dying");
+    o.AddComponentWith<LastWords>([&](LastWords& w) { w.log = &f.log; });
+    f.host.StartRoutine(Tagged(f.log, "host"));
+    f.e.Destroy(&o);
+    f.Run(2);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"host0", "last0", "host1", "host2"}));
+    EXPECT_EQ(f.e.Routines().Count(), 1u);
+}
+
+TEST(Routines, StoppingAnotherRoutineFromAStepSkipsItThisFrame) {
+    Fixture f;
+    Host& b = f.e.CreateObject("b").AddComponent<Host>();
+    engine::RoutineHandle victim;
+    auto stopper = [](std::vector<std::string>& log, engine::RoutineHandle& victim) -> Routine {
+        log.push_back("s0");
+        co_await NextFrame{};
+        victim.Stop();
+        log.push_back("s1");
+    };
+    f.host.StartRoutine(stopper(f.log, victim));
+    victim = b.StartRoutine(Tagged(f.log, "v"));
+    b.StartRoutine(Tagged(f.log, "w"));
+    f.Run(2);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"s0", "v0", "w0", "s1", "w1", "w2"}));
+    EXPECT_FALSE(victim.IsRunning());
+    EXPECT_EQ(f.e.Routines().Count(), 1u);
+}
+
 }  // namespace
