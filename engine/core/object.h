@@ -41,17 +41,17 @@ class Object {
     Vec2 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec2 p) {
         localPosition_ = p;
-        ++transformVersion_;
+        TransformChanged();
     }
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
         localRotation_ = degrees;
-        ++transformVersion_;
+        TransformChanged();
     }
     Vec2 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec2 s) {
         localScale_ = s;
-        ++transformVersion_;
+        TransformChanged();
     }
     Vec2 Position() const;
     void SetPosition(Vec2 world);
@@ -132,6 +132,8 @@ class Object {
 
     void Attach(std::unique_ptr<Component> c, const std::function<void()>& setup);
     void RecomputeActive(bool parentActive);
+    // Every transform change counts here and in the engine's count of them.
+    void TransformChanged();
 
     Engine* engine_;
     std::string name_;
