@@ -8,6 +8,9 @@
 //                    the projectiles' and target choosers' linear scans over the monster list; d = 1
 //                    with the HUD's damage number over every hit, as the game shows them, d = 0
 //                    without them
+//   BattleFrame/<m>  the same frame at battle scale: m monsters (60, 200) and 1000 projectiles in
+//                    flight, with the damage numbers; the projectile sweeps grow with monsters x
+//                    projectiles
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -153,10 +156,12 @@ struct Stress {
     std::vector<engine::Weak<game::BulletBase>> shots;
     std::vector<const game::BulletTemplate*> kinds;
     size_t next = 0;
+    size_t inFlight = kProjectiles;
 
     // damageNumbers: the HUD's numbers over every hit, as the game shows them; without them the
     // frame is the board, the monsters and the projectiles alone.
-    explicit Stress(bool damageNumbers) {
+    explicit Stress(bool damageNumbers, int monsterCount = kMonsters, int projectileCount = kProjectiles)
+        : inFlight(size_t(projectileCount)) {
         for (const auto& [colour, id] : data.Bullets.ColorProjectiles)
             if (const game::BulletTemplate* t = data.Bullets.FindProjectile(id)) kinds.push_back(t);
         g.Play(-1);
@@ -168,7 +173,7 @@ struct Stress {
         while (game::TurnManager::Instance()->CurrentTurn() != game::Turn::Player) g.e.Frame(kFrame);
         auto* pool = g.e.FindObject("Monsters")->GetComponent<game::MonsterContainer>();
         const game::BattleAreaData& area = data.Monsters.Area;
-        for (int i = 0; i < kMonsters; ++i) {
+        for (int i = 0; i < monsterCount; ++i) {
             const auto& t = data.Monsters.Templates[size_t(i) % data.Monsters.Templates.size()];
             // Enough hit points to outlive the run.
             game::Monster* m = pool->Spawn(t.Id, 10000.0f);
@@ -190,7 +195,7 @@ struct Stress {
         std::erase_if(shots, [](const engine::Weak<game::BulletBase>& b) { return !b || b->Despawned(); });
         const auto& monsters = game::Monster::MonsterContainer;
         const engine::Vec2 anchor = data.Monsters.Area.PlayerAttackAnchor;
-        while (shots.size() < size_t(kProjectiles)) {
+        while (shots.size() < inFlight) {
             const game::BulletTemplate& t = *kinds[next++ % kinds.size()];
             engine::Object& o = g.e.Instantiate(t.Id, anchor);
             game::BulletBase* b = o.GetComponent<game::BulletBase>();
@@ -203,8 +208,7 @@ struct Stress {
     }
 };
 
-void BM_StressFrame(benchmark::State& state) {
-    Stress s(state.range(0) == 1);
+void RunFrames(benchmark::State& state, Stress& s) {
     const double before = ResidentMegabytes();
     const int madeBefore = [&] {
         int n = 0;
@@ -225,8 +229,22 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["objects"] = double(s.g.e.ObjectCount());
 }
+
+void BM_StressFrame(benchmark::State& state) {
+    Stress s(state.range(0) == 1);
+    RunFrames(state, s);
+}
 // arg 1: with the HUD's damage numbers, 0: without them
 BENCHMARK(BM_StressFrame)->Name("StressFrame")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+constexpr int kBattleProjectiles = 1000;
+
+void BM_BattleFrame(benchmark::State& state) {
+    Stress s(true, int(state.range(0)), kBattleProjectiles);
+    RunFrames(state, s);
+}
+// arg: monsters on the battle area
+BENCHMARK(BM_BattleFrame)->Name("BattleFrame")->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
