@@ -19,7 +19,7 @@ using game::Monster;
 // Two basic projectiles flying up one unit in the frame, the first along x = 0 onto a monster at
 // (0, 1), the second along x = 3. A second monster stands under a pack of monsters, itself under
 // a battle root; a holder stands aside.
-struct Scene {
+struct SweepScene {
     World w;
     Object& battle = w.e.CreateObject("BattleRoot");
     Object& pack = w.e.CreateObject("Pack", &battle);
@@ -44,7 +44,7 @@ struct MoveCase {
     const char* name;
     Vec2 battleAt, packAt;
     Vec2 otherAt;  // in the world, before the first hit
-    void (*move)(Scene&);
+    void (*move)(SweepScene&);
     bool secondHits;
 };
 
@@ -52,7 +52,7 @@ class MovedBetweenSweeps : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MovedBetweenSweeps, IsMetWhereItNowStands) {
     const MoveCase& c = GetParam();
-    Scene s;
+    SweepScene s;
     s.battle.SetPosition(c.battleAt);
     s.pack.SetPosition(c.packAt);
     s.holder.SetPosition({2.0f, 0.5f});
@@ -80,26 +80,26 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, MovedBetweenSweeps,
     ::testing::Values(
         MoveCase{"MonsterPlacedOnThePath", {0, 0}, {4, 1}, {5, 1},
-                 [](Scene& s) { s.other.GetObject().SetPosition({3.0f, 0.5f}); }, true},
+                 [](SweepScene& s) { s.other.GetObject().SetPosition({3.0f, 0.5f}); }, true},
         MoveCase{"MonsterPlacedOffThePath", {0, 0}, {4, 1}, {3, 0.5f},
-                 [](Scene& s) { s.other.GetObject().SetPosition({5.0f, 1.0f}); }, false},
+                 [](SweepScene& s) { s.other.GetObject().SetPosition({5.0f, 1.0f}); }, false},
         MoveCase{"MonsterMovedWithinItsPack", {0, 0}, {4, 1}, {5, 1},
-                 [](Scene& s) { s.other.GetObject().SetLocalPosition({-1.0f, -0.5f}); }, true},
-        MoveCase{"PackMoved", {0, 0}, {4, 1}, {5, 1}, [](Scene& s) { s.pack.SetPosition({2.0f, 0.5f}); }, true},
+                 [](SweepScene& s) { s.other.GetObject().SetLocalPosition({-1.0f, -0.5f}); }, true},
+        MoveCase{"PackMoved", {0, 0}, {4, 1}, {5, 1}, [](SweepScene& s) { s.pack.SetPosition({2.0f, 0.5f}); }, true},
         // Local (1, 0) under the pack at (4, 1), half a turn about it: (3, 1).
-        MoveCase{"PackTurned", {0, 0}, {4, 1}, {5, 1}, [](Scene& s) { s.pack.SetRotation(180.0f); }, true},
+        MoveCase{"PackTurned", {0, 0}, {4, 1}, {5, 1}, [](SweepScene& s) { s.pack.SetRotation(180.0f); }, true},
         MoveCase{"PackMirrored", {0, 0}, {4, 1}, {5, 1},
-                 [](Scene& s) { s.pack.SetLocalScale({-1.0f, 1.0f}); }, true},
+                 [](SweepScene& s) { s.pack.SetLocalScale({-1.0f, 1.0f}); }, true},
         MoveCase{"BattleRootMoved", {1, 0}, {4, 1}, {5, 1},
-                 [](Scene& s) { s.battle.SetPosition({-1.0f, -0.5f}); }, true},
+                 [](SweepScene& s) { s.battle.SetPosition({-1.0f, -0.5f}); }, true},
         // Keeping its local place (1, 0), now under the holder at (2, 0.5).
         MoveCase{"MonsterMovedToAnotherParent", {0, 0}, {4, 1}, {5, 1},
-                 [](Scene& s) { s.other.GetObject().SetParent(&s.holder, false); }, true},
+                 [](SweepScene& s) { s.other.GetObject().SetParent(&s.holder, false); }, true},
         // The pack keeps its local place (0, 0.5), now under the holder: at (2, 1).
         MoveCase{"PackMovedToAnotherParent", {0, 0}, {0, 0.5f}, {1, 0},
-                 [](Scene& s) { s.pack.SetParent(&s.holder, false); }, true},
+                 [](SweepScene& s) { s.pack.SetParent(&s.holder, false); }, true},
         MoveCase{"MonsterTakenOutOfItsPack", {0, 0}, {4, 1}, {5, 1},
-                 [](Scene& s) {
+                 [](SweepScene& s) {
                      s.other.GetObject().SetParent(nullptr, false);
                      s.other.GetObject().SetLocalPosition({3.0f, 0.2f});
                  },
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A monster deep under many parents, its topmost one moved.
 TEST(SweepPositions, FollowAMoveOfAFarAncestor) {
-    Scene s;
+    SweepScene s;
     Object* parent = nullptr;
     Object* top = nullptr;
     for (int i = 0; i < 9; ++i) {
