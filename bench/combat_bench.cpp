@@ -11,6 +11,8 @@
 //   BattleFrame/<m>  the same frame at battle scale: m monsters (60, 200) and 1000 projectiles in
 //                    flight, with the damage numbers; the projectile sweeps grow with monsters x
 //                    projectiles
+//   SweepScan/<m>    the projectile sweeps alone: 1000 sweeps of one frame's path each (below the
+//                    monsters, so none is hit) over m monsters standing in the battle scene
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@
 #include "game/battle/turn_manager.h"
 #include "game/board/cell.h"
 #include "game/combat/bullet_base.h"
+#include "game/combat/bullet_sweep.h"
 #include "game/combat/bullet_templates.h"
 #include "game/combat/monster.h"
 #include "game/combat/monster_container.h"
@@ -245,6 +248,42 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 // arg: monsters on the battle area
 BENCHMARK(BM_BattleFrame)->Name("BattleFrame")->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SweepScan(benchmark::State& state) {
+    game::BattleSceneData data = StressData();
+    Game g{data, 13};
+    g.Play(-1);
+    g.e.Frame(kFrame);
+    auto* pool = g.e.FindObject("Monsters")->GetComponent<game::MonsterContainer>();
+    const game::BattleAreaData& area = data.Monsters.Area;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        const auto& t = data.Monsters.Templates[size_t(i) % data.Monsters.Templates.size()];
+        game::Monster* m = pool->Spawn(t.Id, 10000.0f);
+        m->GetObject().SetPosition({engine::random::Range(area.xMin + 0.5f, area.xMax - 0.5f),
+                                    engine::random::Range(area.yMin + 1.0f, area.yMax - 0.5f)});
+    }
+    const game::BulletTemplate& t = *data.Bullets.FindProjectile(data.Bullets.ColorProjectiles.begin()->second);
+    game::BulletBase* bullet = g.e.Instantiate(t.Id, area.PlayerAttackAnchor).GetComponent<game::BulletBase>();
+    bullet->Init(engine::Vec2{0.0f, 1.0f});
+    std::vector<engine::Vec2> starts;
+    for (int i = 0; i < 1000; ++i)
+        starts.push_back({engine::random::Range(area.xMin, area.xMax), area.yMin - 3.0f});
+    std::vector<game::Monster*> found;
+    int hits = 0;
+    for (auto _ : state) {
+        for (const engine::Vec2 start : starts) {
+            game::SweepRequest request;
+            request.Start = start;
+            request.End = start + engine::Vec2{0.0f, 0.15f};
+            request.Allowance = 1 << 30;
+            hits += game::Sweep(*bullet, request, found).Hits;
+        }
+    }
+    state.counters["monsters"] = double(game::Monster::MonsterContainer.size());
+    state.counters["hits"] = double(hits);
+}
+// arg: monsters on the battle area
+BENCHMARK(BM_SweepScan)->Name("SweepScan")->Arg(60)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -56,6 +56,7 @@ class Engine {
     size_t ObjectCount() const { return objects_.size(); }
     // Rises with every change to any object's transform (position, rotation, scale or parent), so a
     // module that mirrors transforms can tell at a glance that nothing has moved since it last looked.
+    // (A tree being destroyed leaves its parent uncounted: its components are disabled by then.)
     uint64_t TransformChanges() const { return transformChanges_; }
 
     void RegisterTemplate(const std::string& name, TemplateBuilder builder);

@@ -33,9 +33,10 @@ SweepResult Sweep(BulletBase& bullet, const SweepRequest& request, std::vector<M
     found.clear();
     const float reachBase = bullet.FinalSize();
     for (Monster* monster : Monster::MonsterContainer) {
-        if (monster == request.Skip || bullet.AttackedMonsters.Contains(*monster)) continue;
         float reach = reachBase + monster->size;
         if (LineToPointSquare(request.Start, request.End, monster->WorldPosition()) > reach * reach) continue;
+        // Most monsters are out of reach; the ones already met are looked up among those alone.
+        if (monster == request.Skip || bullet.AttackedMonsters.Contains(*monster)) continue;
         found.push_back(monster);
         // Met is met: a monster found beyond the allowance is not hit but is not found again either.
         bullet.AttackedMonsters.Add(*monster);
