@@ -14,11 +14,12 @@
 
 namespace game {
 
-// On a cache line of its own: a sweep reads one of these per monster.
+// One per object, for its whole life. On a cache line of its own: a sweep reads one of these per
+// monster.
 class alignas(64) WorldPositionCache {
   public:
     engine::Vec2 Get(const engine::Object& o) {
-        if (depth != 0 && engine->TransformChanges() == checkedAt) return position;
+        if (depth != 0 && objectEngine->TransformChanges() == checkedAt) return position;
         return Check(o);
     }
 
@@ -30,22 +31,22 @@ class alignas(64) WorldPositionCache {
     };
 
     engine::Vec2 Check(const engine::Object& o) {
-        if (!Fresh()) Refill(o);
+        if (!Fresh(o)) Refill(o);
         checkedAt = o.GetEngine().TransformChanges();
         return position;
     }
 
     // The same objects up to the root, each at the transform version it had.
-    bool Fresh() const {
+    bool Fresh(const engine::Object& o) const {
         if (depth == 0) return false;
-        const engine::Object* p = chain[0].object;
+        const engine::Object* p = &o;
         for (int i = 0; i < depth; ++i, p = p->Parent())
             if (p != chain[i].object || p->TransformVersion() != chain[i].version) return false;
         return p == nullptr;
     }
 
     void Refill(const engine::Object& o) {
-        engine = &o.GetEngine();
+        objectEngine = &o.GetEngine();
         depth = 0;
         int n = 0;
         const engine::Object* p = &o;
@@ -54,7 +55,7 @@ class alignas(64) WorldPositionCache {
         if (!p) depth = n;  // deeper hierarchies are read afresh each time
     }
 
-    const engine::Engine* engine = nullptr;
+    const engine::Engine* objectEngine = nullptr;
     uint64_t checkedAt = 0;  // the engine's count of transform changes when last found good
     int depth = 0;           // of the chain kept; 0 when nothing is kept
     engine::Vec2 position{};
