@@ -8,6 +8,11 @@
 //                    the projectiles' and target choosers' linear scans over the monster list; d = 1
 //                    with the HUD's damage number over every hit, as the game shows them, d = 0
 //                    without them
+//   BattleFrame/<m>  the same frame at battle scale: m monsters (60, 200) and 1000 projectiles in
+//                    flight, with the damage numbers; the projectile sweeps grow with monsters x
+//                    projectiles
+//   SweepScan/<m>    the projectile sweeps alone: 1000 sweeps of one frame's path each (below the
+//                    monsters, so none is hit) over m monsters standing in the battle scene
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -29,6 +34,7 @@
 #include "game/battle/turn_manager.h"
 #include "game/board/cell.h"
 #include "game/combat/bullet_base.h"
+#include "game/combat/bullet_sweep.h"
 #include "game/combat/bullet_templates.h"
 #include "game/combat/monster.h"
 #include "game/combat/monster_container.h"
@@ -153,10 +159,12 @@ struct Stress {
     std::vector<engine::Weak<game::BulletBase>> shots;
     std::vector<const game::BulletTemplate*> kinds;
     size_t next = 0;
+    size_t inFlight = kProjectiles;
 
     // damageNumbers: the HUD's numbers over every hit, as the game shows them; without them the
     // frame is the board, the monsters and the projectiles alone.
-    explicit Stress(bool damageNumbers) {
+    explicit Stress(bool damageNumbers, int monsterCount = kMonsters, int projectileCount = kProjectiles)
+        : inFlight(size_t(projectileCount)) {
         for (const auto& [colour, id] : data.Bullets.ColorProjectiles)
             if (const game::BulletTemplate* t = data.Bullets.FindProjectile(id)) kinds.push_back(t);
         g.Play(-1);
@@ -168,7 +176,7 @@ struct Stress {
         while (game::TurnManager::Instance()->CurrentTurn() != game::Turn::Player) g.e.Frame(kFrame);
         auto* pool = g.e.FindObject("Monsters")->GetComponent<game::MonsterContainer>();
         const game::BattleAreaData& area = data.Monsters.Area;
-        for (int i = 0; i < kMonsters; ++i) {
+        for (int i = 0; i < monsterCount; ++i) {
             const auto& t = data.Monsters.Templates[size_t(i) % data.Monsters.Templates.size()];
             // Enough hit points to outlive the run.
             game::Monster* m = pool->Spawn(t.Id, 10000.0f);
@@ -190,7 +198,7 @@ struct Stress {
         std::erase_if(shots, [](const engine::Weak<game::BulletBase>& b) { return !b || b->Despawned(); });
         const auto& monsters = game::Monster::MonsterContainer;
         const engine::Vec2 anchor = data.Monsters.Area.PlayerAttackAnchor;
-        while (shots.size() < size_t(kProjectiles)) {
+        while (shots.size() < inFlight) {
             const game::BulletTemplate& t = *kinds[next++ % kinds.size()];
             engine::Object& o = g.e.Instantiate(t.Id, anchor);
             game::BulletBase* b = o.GetComponent<game::BulletBase>();
@@ -203,8 +211,7 @@ struct Stress {
     }
 };
 
-void BM_StressFrame(benchmark::State& state) {
-    Stress s(state.range(0) == 1);
+void RunFrames(benchmark::State& state, Stress& s) {
     const double before = ResidentMegabytes();
     const int madeBefore = [&] {
         int n = 0;
@@ -225,8 +232,58 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["objects"] = double(s.g.e.ObjectCount());
 }
+
+void BM_StressFrame(benchmark::State& state) {
+    Stress s(state.range(0) == 1);
+    RunFrames(state, s);
+}
 // arg 1: with the HUD's damage numbers, 0: without them
 BENCHMARK(BM_StressFrame)->Name("StressFrame")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+constexpr int kBattleProjectiles = 1000;
+
+void BM_BattleFrame(benchmark::State& state) {
+    Stress s(true, int(state.range(0)), kBattleProjectiles);
+    RunFrames(state, s);
+}
+// arg: monsters on the battle area
+BENCHMARK(BM_BattleFrame)->Name("BattleFrame")->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SweepScan(benchmark::State& state) {
+    game::BattleSceneData data = StressData();
+    Game g{data, 13};
+    g.Play(-1);
+    g.e.Frame(kFrame);
+    auto* pool = g.e.FindObject("Monsters")->GetComponent<game::MonsterContainer>();
+    const game::BattleAreaData& area = data.Monsters.Area;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        const auto& t = data.Monsters.Templates[size_t(i) % data.Monsters.Templates.size()];
+        game::Monster* m = pool->Spawn(t.Id, 10000.0f);
+        m->GetObject().SetPosition({engine::random::Range(area.xMin + 0.5f, area.xMax - 0.5f),
+                                    engine::random::Range(area.yMin + 1.0f, area.yMax - 0.5f)});
+    }
+    const game::BulletTemplate& t = *data.Bullets.FindProjectile(data.Bullets.ColorProjectiles.begin()->second);
+    game::BulletBase* bullet = g.e.Instantiate(t.Id, area.PlayerAttackAnchor).GetComponent<game::BulletBase>();
+    bullet->Init(engine::Vec2{0.0f, 1.0f});
+    std::vector<engine::Vec2> starts;
+    for (int i = 0; i < 1000; ++i)
+        starts.push_back({engine::random::Range(area.xMin, area.xMax), area.yMin - 3.0f});
+    std::vector<game::Monster*> found;
+    int hits = 0;
+    for (auto _ : state) {
+        for (const engine::Vec2 start : starts) {
+            game::SweepRequest request;
+            request.Start = start;
+            request.End = start + engine::Vec2{0.0f, 0.15f};
+            request.Allowance = 1 << 30;
+            hits += game::Sweep(*bullet, request, found).Hits;
+        }
+    }
+    state.counters["monsters"] = double(game::Monster::MonsterContainer.size());
+    state.counters["hits"] = double(hits);
+}
+// arg: monsters on the battle area
+BENCHMARK(BM_SweepScan)->Name("SweepScan")->Arg(60)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -73,6 +73,10 @@ class Engine {
     // The first live object with this name, searching depth first from the roots.
     Object* FindObject(std::string_view name) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Rises with every change to any object's transform (position, rotation, scale or parent), so a
+    // module that mirrors transforms can tell at a glance that nothing has moved since it last looked.
+    // (A tree being destroyed leaves its parent uncounted: its components are disabled by then.)
+    uint64_t TransformChanges() const { return transformChanges_; }
 
     void RegisterTemplate(const std::string& name, TemplateBuilder builder);
     bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
@@ -200,6 +204,7 @@ class Engine {
     double accumulator_ = 0.0;
     uint64_t nextId_ = 1;
     uint64_t nextSerial_ = 1;
+    uint64_t transformChanges_ = 0;
     bool inFrame_ = false;
     bool sceneBuilding_ = false;  // a scene's build and wake are under way
     bool quit_ = false;

@@ -59,9 +59,14 @@ Vec2 Object::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
+void Object::TransformChanged() {
+    ++transformVersion_;
+    ++engine_->transformChanges_;
+}
+
 void Object::SetPosition(Vec2 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    ++transformVersion_;
+    TransformChanged();
 }
 
 float Object::Rotation() const {
@@ -70,7 +75,7 @@ float Object::Rotation() const {
 
 void Object::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
-    ++transformVersion_;
+    TransformChanged();
 }
 
 Vec2 Object::LossyScale() const {
@@ -101,7 +106,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
         Vec2 ps = parent_ ? parent_->LossyScale() : Vec2{1, 1};
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f};
     }
-    ++transformVersion_;
+    TransformChanged();
     RecomputeActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

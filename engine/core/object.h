@@ -46,17 +46,17 @@ class Object {
     Vec2 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec2 p) {
         localPosition_ = p;
-        ++transformVersion_;
+        TransformChanged();
     }
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
         localRotation_ = degrees;
-        ++transformVersion_;
+        TransformChanged();
     }
     Vec2 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec2 s) {
         localScale_ = s;
-        ++transformVersion_;
+        TransformChanged();
     }
     Vec2 Position() const;
     void SetPosition(Vec2 world);
@@ -145,6 +145,8 @@ class Object {
     void TouchHierarchy() {
         for (Object* o = this; o; o = o->parent_) ++o->hierarchyVersion_;
     }
+    // Every transform change counts here and in the engine's count of them.
+    void TransformChanged();
 
     Engine* engine_;
     std::string name_;

@@ -94,6 +94,10 @@ void Physics::SyncTransforms() {
     world_->SyncTransforms();
 }
 
+long Physics::TransformSyncs() const {
+    return world_->SyncCount();
+}
+
 void Physics::Simulate(float dt) {
     if (!(dt > 0.0f)) return;
     world_->Step(dt, settings_.VelocityIterations, settings_.PositionIterations);

@@ -87,8 +87,12 @@ class Physics : public Module {
     long StepCount() const { return steps_; }
     size_t BodyCount() const;
 
-    // Carries poses set by code into the bodies now; every query does this first.
+    // Carries poses set by code into the bodies now; every query does this first. The pass over the
+    // bodies is skipped when no transform has changed since the last one, so many queries in one
+    // step cost one pass.
     void SyncTransforms();
+    // Passes made so far over the bodies to carry in poses set by code.
+    long TransformSyncs() const;
 
     // --- queries (directions need not be unit length; a layer mask picks colliders by category) ---
     // The nearest collider along the ray. A zero direction or zero distance asks for the collider
@@ -102,6 +106,10 @@ class Physics : public Module {
     // reports every collider it touches, nearest first; those it overlaps at the start come at distance 0.
     std::vector<RaycastHit2D> BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
                                          uint32_t layerMask = kAllLayers);
+    // The same into the caller's list (emptied first), for a cast made every step: a list kept from
+    // step to step spares the heap.
+    void BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
+                    std::vector<RaycastHit2D>& hits, uint32_t layerMask = kAllLayers);
     RaycastHit2D BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
                          uint32_t layerMask = kAllLayers);
     // A collider that contains the point, or nullptr. Use the pointer within this step.

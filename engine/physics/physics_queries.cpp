@@ -26,17 +26,22 @@ float QueryLength(float distance) {
 
 class Candidates : public b2QueryCallback {
   public:
-    std::vector<b2Fixture*> found;
+    explicit Candidates(std::vector<b2Fixture*>& into) : found(into) {}
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* f) override {
         found.push_back(f);
         return true;
     }
 };
 
-std::vector<b2Fixture*> FixturesNear(b2World& world, const b2AABB& box) {
-    Candidates c;
-    world.QueryAABB(&c, box);
-    return std::move(c.found);
+// The fixtures whose boxes touch box, in the world's own list kept for this: valid until the next
+// query, so the casts that every spawner makes each step allocate nothing once it has grown.
+const std::vector<b2Fixture*>& FixturesNear(PhysicsWorld& world, const b2AABB& box) {
+    std::vector<b2Fixture*>& found = world.QueryScratch();
+    found.clear();
+    Candidates c(found);
+    world.World().QueryAABB(&c, box);
+    return found;
 }
 
 b2AABB AroundPoint(b2Vec2 p) {
@@ -92,9 +97,23 @@ RaycastHit2D MakeHit(const b2Fixture* f, b2Vec2 point, b2Vec2 normal, float dist
     return h;
 }
 
+// Nearest first, equal distances in the order found. A query meets a handful of colliders, which
+// an insertion sort orders in place; std::stable_sort would take a buffer from the heap each time.
+// Both are stable, so the order is the same.
 void SortByDistance(std::vector<RaycastHit2D>& hits) {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.Distance < b.Distance; });
+    constexpr size_t kInPlace = 32;
+    const auto nearer = [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.Distance < b.Distance; };
+    if (hits.size() > kInPlace) {
+        std::stable_sort(hits.begin(), hits.end(), nearer);
+        return;
+    }
+    for (size_t i = 1; i < hits.size(); ++i) {
+        if (!nearer(hits[i], hits[i - 1])) continue;
+        RaycastHit2D moving = std::move(hits[i]);
+        size_t j = i;
+        for (; j > 0 && nearer(moving, hits[j - 1]); --j) hits[j] = std::move(hits[j - 1]);
+        hits[j] = std::move(moving);
+    }
 }
 
 bool Accepts(const PhysicsSettings& s, const b2Fixture* f, uint32_t layerMask) {
@@ -102,7 +121,7 @@ bool Accepts(const PhysicsSettings& s, const b2Fixture* f, uint32_t layerMask) {
     return (PhysicsWorld::ColliderOf(f)->Category() & layerMask) != 0;
 }
 
-std::vector<b2Fixture*> FixturesContaining(b2World& world, const PhysicsSettings& s, b2Vec2 p,
+std::vector<b2Fixture*> FixturesContaining(PhysicsWorld& world, const PhysicsSettings& s, b2Vec2 p,
                                            uint32_t mask) {
     std::vector<b2Fixture*> out;
     for (b2Fixture* f : FixturesNear(world, AroundPoint(p)))
@@ -117,7 +136,7 @@ std::vector<b2Fixture*> FixturesContaining(b2World& world, const PhysicsSettings
 std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                               uint32_t layerMask) {
     SyncTransforms();
-    b2World& world = World();
+    PhysicsWorld& world = Impl();
     const b2Vec2 p1 = ToB2(origin);
     const Vec2 dir = direction.Normalized();
     const float length = QueryLength(distance);
@@ -132,7 +151,7 @@ std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float
     if (pointOnly) return hits;
 
     RayHits ray;
-    world.RayCast(&ray, p1, p1 + length * ToB2(dir));
+    world.World().RayCast(&ray, p1, p1 + length * ToB2(dir));
     for (const auto& h : ray.hits) {
         if (!Accepts(settings_, h.fixture, layerMask)) continue;
         if (std::find(inside.begin(), inside.end(), h.fixture) != inside.end()) continue;
@@ -151,10 +170,17 @@ RaycastHit2D Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint3
 
 std::vector<RaycastHit2D> Physics::BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction,
                                               float distance, uint32_t layerMask) {
-    SyncTransforms();
     std::vector<RaycastHit2D> hits;
+    BoxCastAll(center, size, angle, direction, distance, hits, layerMask);
+    return hits;
+}
+
+void Physics::BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
+                         std::vector<RaycastHit2D>& hits, uint32_t layerMask) {
+    SyncTransforms();
+    hits.clear();
     const float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-    if (hx < 0.5f * b2_linearSlop || hy < 0.5f * b2_linearSlop) return hits;  // no box to sweep
+    if (hx < 0.5f * b2_linearSlop || hy < 0.5f * b2_linearSlop) return;  // no box to sweep
 
     b2PolygonShape box;
     box.SetAsBox(hx, hy);
@@ -171,7 +197,7 @@ std::vector<RaycastHit2D> Physics::BoxCastAll(Vec2 center, Vec2 size, float angl
     end.upperBound += translation;
     swept.Combine(end);
 
-    for (b2Fixture* f : FixturesNear(World(), swept)) {
+    for (b2Fixture* f : FixturesNear(Impl(), swept)) {
         if (!Accepts(settings_, f, layerMask)) continue;
         CoreDistance d = Distance(f, box, start);
         if (d.distance <= RoundRadius(f)) {
@@ -191,7 +217,6 @@ std::vector<RaycastHit2D> Physics::BoxCastAll(Vec2 center, Vec2 size, float angl
         hits.push_back(MakeHit(f, out.point, out.normal, out.lambda * length, length));
     }
     SortByDistance(hits);
-    return hits;
 }
 
 RaycastHit2D Physics::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
@@ -205,7 +230,7 @@ RaycastHit2D Physics::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 directio
 std::vector<Collider2D*> Physics::OverlapPointAll(Vec2 point, uint32_t layerMask) {
     SyncTransforms();
     std::vector<Collider2D*> out;
-    for (b2Fixture* f : FixturesContaining(World(), settings_, ToB2(point), layerMask))
+    for (b2Fixture* f : FixturesContaining(Impl(), settings_, ToB2(point), layerMask))
         out.push_back(PhysicsWorld::ColliderOf(f));
     return out;
 }
@@ -225,7 +250,7 @@ std::vector<Collider2D*> Physics::OverlapCircleAll(Vec2 center, float radius, ui
     const b2Transform xf(ToB2(center), b2Rot(0.0f));
     b2AABB box;
     circle.ComputeAABB(&box, xf, 0);
-    for (b2Fixture* f : FixturesNear(World(), box)) {
+    for (b2Fixture* f : FixturesNear(Impl(), box)) {
         if (!Accepts(settings_, f, layerMask)) continue;
         if (Distance(f, circle, xf).distance <= RoundRadius(f) + radius)
             out.push_back(PhysicsWorld::ColliderOf(f));

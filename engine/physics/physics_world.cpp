@@ -4,6 +4,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -64,6 +65,7 @@ void PhysicsWorld::CheckUnlocked() const {
 
 BodySlot& PhysicsWorld::SlotFor(Object& o) {
     if (auto it = byObject_.find(&o); it != byObject_.end()) return *it->second;
+    engine_ = &o.GetEngine();
     auto owned = std::make_unique<BodySlot>();
     BodySlot& slot = *owned;
     slot.object = &o;
@@ -305,11 +307,20 @@ void PhysicsWorld::Teleport(BodySlot& slot) {
 
 void PhysicsWorld::SyncTransforms() {
     CheckUnlocked();
+    // A body agrees with its object from its creation on, and again after each pass; only a
+    // transform change somewhere can part them. (Poses written back by a step count as changes:
+    // the children of a moved body move with it.)
+    if (!engine_) return;
+    const uint64_t changes = engine_->TransformChanges();
+    if (synced_ && changes == syncedAt_) return;
+    ++syncs_;
     for (auto& owned : slots_) {
         BodySlot& slot = *owned;
         if (ChainVersion(*slot.object) != slot.version || slot.object->Parent() != slot.parent)
             Teleport(slot);
     }
+    syncedAt_ = changes;
+    synced_ = true;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -63,11 +63,14 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
     void ApplySettings(Rigidbody2D& rb);
 
     void SyncTransforms();
+    long SyncCount() const { return syncs_; }
     void Step(float dt, int velocityIterations, int positionIterations);
     std::vector<ContactEvent> TakeEvents() { return std::exchange(events_, {}); }
     size_t BodyCount() const { return slots_.size(); }
 
     b2World& World() { return world_; }
+    // The candidates of the query being answered; reused by every query.
+    std::vector<b2Fixture*>& QueryScratch() { return queryScratch_; }
     // The collider a fixture belongs to.
     static Collider2D* ColliderOf(const b2Fixture* f) {
         return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -92,6 +95,13 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
     std::vector<std::unique_ptr<BodySlot>> slots_;
     std::unordered_map<const Object*, BodySlot*> byObject_;
     std::vector<ContactEvent> events_;
+    std::vector<b2Fixture*> queryScratch_;
+    // The engine whose objects the bodies follow (known from the first body on), and its count of
+    // transform changes when the bodies last agreed with every object.
+    const Engine* engine_ = nullptr;
+    uint64_t syncedAt_ = 0;
+    bool synced_ = false;
+    long syncs_ = 0;
 };
 
 // The sum of the transform versions of an object and its ancestors: it changes whenever any of them

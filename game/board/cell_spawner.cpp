@@ -60,9 +60,8 @@ void CellSpawner::FixedUpdate() {
 bool CellSpawner::BoxHoldsCell() {
     engine::Physics* physics = engine::PhysicsOf(GetEngine());
     if (!physics) return true;
-    const auto hits =
-        physics->BoxCastAll(GetObject().Position(), kBoxSize, 0.0f, {0.0f, 1.0f}, kBoxCastDistance);
-    for (const engine::RaycastHit2D& hit : hits)
+    physics->BoxCastAll(GetObject().Position(), kBoxSize, 0.0f, {0.0f, 1.0f}, kBoxCastDistance, boxHits);
+    for (const engine::RaycastHit2D& hit : boxHits)
         if (const engine::Object* o = hit.GetObject(); o && o->Name().find("Cell") != std::string::npos)
             return true;
     return false;

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics.h"
 #include "game/battle/cell_color.h"
 
 namespace game {
@@ -36,6 +37,7 @@ class CellSpawner : public engine::Component {
     bool BoxHoldsCell();
 
     std::vector<CellColor> colors;
+    std::vector<engine::RaycastHit2D> boxHits;  // the box test's findings, kept from step to step
 };
 
 }  // namespace game

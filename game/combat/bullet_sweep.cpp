@@ -33,10 +33,10 @@ SweepResult Sweep(BulletBase& bullet, const SweepRequest& request, std::vector<M
     found.clear();
     const float reachBase = bullet.FinalSize();
     for (Monster* monster : Monster::MonsterContainer) {
-        if (monster == request.Skip || bullet.AttackedMonsters.Contains(*monster)) continue;
         float reach = reachBase + monster->size;
-        if (LineToPointSquare(request.Start, request.End, monster->GetObject().Position()) > reach * reach)
-            continue;
+        if (LineToPointSquare(request.Start, request.End, monster->WorldPosition()) > reach * reach) continue;
+        // Most monsters are out of reach; the ones already met are looked up among those alone.
+        if (monster == request.Skip || bullet.AttackedMonsters.Contains(*monster)) continue;
         found.push_back(monster);
         // Met is met: a monster found beyond the allowance is not hit but is not found again either.
         bullet.AttackedMonsters.Add(*monster);
@@ -46,8 +46,7 @@ SweepResult Sweep(BulletBase& bullet, const SweepRequest& request, std::vector<M
     if (int(found.size()) > request.Allowance) {
         const engine::Vec2 start = request.Start;
         std::stable_sort(found.begin(), found.end(), [start](const Monster* a, const Monster* b) {
-            return (a->GetObject().Position() - start).SqrLength() <
-                   (b->GetObject().Position() - start).SqrLength();
+            return (a->WorldPosition() - start).SqrLength() < (b->WorldPosition() - start).SqrLength();
         });
         for (int i = 0; i < request.Allowance; ++i) HitOne(bullet, *found[size_t(i)], request);
         result.Hits = std::max(request.Allowance, 0);

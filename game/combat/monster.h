@@ -18,6 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/pool/object_pool.h"
 #include "game/battle/turn.h"
+#include "game/combat/world_position_cache.h"
 
 namespace engine {
 class Animator;
@@ -97,6 +98,9 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     int SortingOrder() const { return sortingOrder; }
     // Lower monsters are drawn in front: y x -1000, truncated toward zero.
     int GetOrder() const;
+    // The object's world position, kept between moves of the monster or its parents: every
+    // projectile's sweep reads it each frame.
+    engine::Vec2 WorldPosition() const { return worldPosition.Get(GetObject()); }
     // The template builder names the animator and the body's sprite; left unset, the first of each on
     // the object or its children is used.
     void SetParts(engine::Weak<engine::Animator> animatorPart,
@@ -130,6 +134,7 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     int sortingOrder = 0;
     bool released = false;
     uint32_t life = 0;
+    mutable WorldPositionCache worldPosition;
 };
 
 // A reference to one life of a monster. Pooled monsters are never destroyed, so a plain weak handle

@@ -96,6 +96,32 @@ TEST(BoxCast, RotationTurnsTheBox) {
     EXPECT_EQ(s.physics.BoxCastAll({0, 0}, {1, 1}, 45.0f, {0, 1}, 0.0f).size(), 1u);
 }
 
+// A cast meeting a few colliders and one meeting many: nearest first, the ones it starts in (all at
+// distance 0) in one order whichever way it is asked for, and a list handed in is emptied first.
+TEST(BoxCast, OrdersManyHitsNearestFirstIntoAReusedList) {
+    for (int rows : {3, 12}) {
+        Scene s;
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < 3; ++col)
+                s.Box("Box", {float(col) * 0.4f - 0.4f, float(row) * 0.5f}, {0.3f, 0.3f});
+        const auto made = s.physics.BoxCastAll({0.0f, 0.0f}, {1.5f, 0.6f}, 0.0f, {0, 1}, 10.0f);
+        ASSERT_EQ(made.size(), size_t(rows * 3)) << rows;
+        for (size_t i = 1; i < made.size(); ++i) EXPECT_LE(made[i - 1].Distance, made[i].Distance) << rows;
+        EXPECT_EQ(made[0].Distance, 0.0f);
+        EXPECT_GT(made.back().Distance, float(rows - 2) * 0.5f);
+
+        std::vector<RaycastHit2D> kept(5);  // left over from an earlier cast
+        s.physics.BoxCastAll({0.0f, 0.0f}, {1.5f, 0.6f}, 0.0f, {0, 1}, 10.0f, kept);
+        ASSERT_EQ(kept.size(), made.size()) << rows;
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(kept[i].Collider.Get(), made[i].Collider.Get()) << rows << " #" << i;
+            EXPECT_EQ(kept[i].Distance, made[i].Distance);
+        }
+        s.physics.BoxCastAll({0.0f, 50.0f}, {1.0f, 1.0f}, 0.0f, {0, 1}, 0.01f, kept);
+        EXPECT_TRUE(kept.empty());
+    }
+}
+
 // --- the point pick: a ray with no direction answers the collider under the point ---
 
 TEST(PointPick, ZeroDirectionRayAnswersTheColliderContainingThePoint) {
