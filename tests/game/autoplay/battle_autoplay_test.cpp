@@ -24,6 +24,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ using game::Turn;
 using test_support::kDt;
 
 const game::BattleSceneData& Data() {
-    static const game::BattleSceneData data = game::LoadBattleSceneData(game::DefaultDataDirectory());
-    return data;
+    return test_support::ShippedBattleSceneData();
 }
 
 // One run of the game as the command line makes it, with the built-in player.

@@ -25,6 +25,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ class BeforeBoardAction : public engine::Component {
 
 class BoardPointerOverUi : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        data = new game::BattleSceneData(game::LoadBattleSceneData(game::DefaultDataDirectory()));
-    }
-    static void TearDownTestSuite() {
-        delete data;
-        data = nullptr;
-    }
+    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
         engine::random::InitState(3);
         game::StageDataHolder::ResetSelection();
@@ -89,7 +84,7 @@ class BoardPointerOverUi : public ::testing::Test {
         ASSERT_FALSE(engine::ui::IsPointerOverUI(e));
     }
 
-    static inline game::BattleSceneData* data = nullptr;
+    static inline const game::BattleSceneData* data = nullptr;
     std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
     engine::Engine e;
 };

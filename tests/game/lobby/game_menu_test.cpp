@@ -27,6 +27,7 @@
 #include "game/settings/game_settings.h"
 #include "game/settings/settings_panel.h"
 #include "game/support/battle_test_support.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ using test_support::kDt;
 
 class GameMenuTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        data = new game::BattleSceneData(game::LoadBattleSceneData(game::DefaultDataDirectory()));
-    }
-    static void TearDownTestSuite() {
-        delete data;
-        data = nullptr;
-    }
+    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
 
     void SetUp() override {
         engine::random::InitState(11);
@@ -92,7 +87,7 @@ class GameMenuTest : public ::testing::Test {
     engine::Object& Panel() { return *menu->stopPanel.Get(); }
     game::UISettingsPanel& Settings() { return *menu->settingsPanel.Get(); }
 
-    static inline game::BattleSceneData* data = nullptr;
+    static inline const game::BattleSceneData* data = nullptr;
     std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
     std::shared_ptr<test_support::RecordingReporter> analytics =
         std::make_shared<test_support::RecordingReporter>();

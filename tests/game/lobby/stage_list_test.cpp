@@ -27,6 +27,7 @@
 #include "game/support/battle_test_support.h"
 #include "game/ui/ui_result_buttons.h"
 #include "lib/ui/scroll_view_page.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -51,13 +52,7 @@ engine::Vec2 Centre(const engine::Object& o) {
 
 class LobbyTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        data = new game::BattleSceneData(game::LoadBattleSceneData(game::DefaultDataDirectory()));
-    }
-    static void TearDownTestSuite() {
-        delete data;
-        data = nullptr;
-    }
+    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
 
     void SetUp() override {
         engine::random::InitState(3);
@@ -118,7 +113,7 @@ class LobbyTest : public ::testing::Test {
     }
     int TableSize() const { return int(data->Game.StageTable.Stages.size()); }
 
-    static inline game::BattleSceneData* data = nullptr;
+    static inline const game::BattleSceneData* data = nullptr;
     std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
     std::shared_ptr<test_support::RecordingReporter> analytics =
         std::make_shared<test_support::RecordingReporter>();

@@ -17,6 +17,7 @@
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ std::string EditedBulletFile(const std::string& from, const std::string& to) {
 
 class PerkTooltipStageTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        shipped = new game::BattleSceneData(game::LoadBattleSceneData(game::DefaultDataDirectory()));
-    }
-    static void TearDownTestSuite() {
-        delete shipped;
-        shipped = nullptr;
-    }
+    static void SetUpTestSuite() { shipped = &test_support::ShippedBattleSceneData(); }
 
     void SetUp() override {
         engine::random::InitState(7);
@@ -117,7 +112,7 @@ class PerkTooltipStageTest : public ::testing::Test {
         m->ApplyPerkEffect(*perk);
     }
 
-    static inline game::BattleSceneData* shipped = nullptr;
+    static inline const game::BattleSceneData* shipped = nullptr;
     std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
     std::shared_ptr<test_support::RecordingReporter> analytics =
         std::make_shared<test_support::RecordingReporter>();

@@ -21,6 +21,7 @@
 #include "game/perks/perk_manager.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ using test_support::kDt;
 
 class BattleSceneTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        data = new game::BattleSceneData(game::LoadBattleSceneData(game::DefaultDataDirectory()));
-    }
-    static void TearDownTestSuite() {
-        delete data;
-        data = nullptr;
-    }
+    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
 
     void SetUp() override {
         engine::random::InitState(7);
@@ -69,7 +64,7 @@ class BattleSceneTest : public ::testing::Test {
     }
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
 
-    static inline game::BattleSceneData* data = nullptr;
+    static inline const game::BattleSceneData* data = nullptr;
     std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
     std::shared_ptr<test_support::RecordingReporter> analytics =
         std::make_shared<test_support::RecordingReporter>();

@@ -18,6 +18,7 @@
 #include "game/support/battle_test_support.h"
 #include "game/support/unwritable_store.h"
 #include "game/ui/ui_result_win.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ using game::BattleModel;
 using test_support::kDt;
 
 const game::BattleSceneData& AuthoredBattleData() {
-    static const game::BattleSceneData data = game::LoadBattleSceneData(game::DefaultDataDirectory());
-    return data;
+    return test_support::ShippedBattleSceneData();
 }
 
 game::UIResultWin* FindWinPanel(engine::Engine& e) {

@@ -18,6 +18,7 @@
 #include "game/support/battle_test_support.h"
 #include "game/ui/hud_templates.h"
 #include "game/ui/wiggle_animation.h"
+#include "game/support/shipped_battle_data.h"
 
 namespace {
 
@@ -55,13 +56,7 @@ TEST(ReducedMotion, AWiggleRestsAtItsStartWhileAskedAndSwingsAgainAfter) {
 
 class ReducedMotionBurstTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        data = new game::BattleSceneData(game::LoadBattleSceneData(game::DefaultDataDirectory()));
-    }
-    static void TearDownTestSuite() {
-        delete data;
-        data = nullptr;
-    }
+    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
         engine::random::InitState(5);
         game::StageDataHolder::ResetSelection();
@@ -107,7 +102,7 @@ class ReducedMotionBurstTest : public ::testing::Test {
         return names;
     }
 
-    static inline game::BattleSceneData* data = nullptr;
+    static inline const game::BattleSceneData* data = nullptr;
     std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
     engine::Engine e;
 };
