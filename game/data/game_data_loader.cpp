@@ -448,10 +448,13 @@ std::string DefaultDataDirectory() {
 }
 
 GameData LoadGameData(const std::string& directory) {
+    return LoadGameData(directory, LoadMonsterData(directory));
+}
+
+GameData LoadGameData(const std::string& directory, const MonsterData& monsterData) {
     GameData d;
     d.GameConstants = ReadGameConstants(File(directory, "game_constants.json"));
     d.Battle = ReadBattleTuning(File(directory, "battle_scene.json"));
-    const MonsterData monsterData = LoadMonsterData(directory);
     const std::string monsterFile = directory + "/" + kMonsterTemplatesFile;
     const File monsters(directory, "monster_templates.json");
     d.MonsterTemplates = ReadMonsterTemplates(monsters, monsterData, monsterFile);

@@ -11,11 +11,14 @@
 
 #include "game/data/data_error.h"
 #include "game/data/game_data.h"
+#include "game/combat/monster_template_data.h"
 
 namespace game {
 
 // directory: the data folder. Messages name each file by the path it was opened with.
 GameData LoadGameData(const std::string& directory);
+// The same, with the monster templates (monsters/, LoadMonsterData) already read by the caller.
+GameData LoadGameData(const std::string& directory, const MonsterData& monsters);
 
 // The data/ folder of the running program's data root (FindDataRoot, data_root.h); throws DataError
 // naming every place looked at when there is none.

@@ -100,8 +100,9 @@ void RefuseCellNamesOfBullets(const GameData& game, const BulletTemplateSet& bul
 
 BattleSceneData LoadBattleSceneData(const std::string& dir) {
     BattleSceneData d;
-    d.Game = LoadGameData(dir);
+    // The monster templates are read once: the stage data counts their hit points too.
     d.Monsters = LoadMonsterData(dir);
+    d.Game = LoadGameData(dir, d.Monsters);
     CheckMonsterData(d.Monsters, d.Game, dir);
     d.Bullets = LoadBulletTemplates(dir);
     RefuseCellNamesOfBullets(d.Game, d.Bullets, dir);
