@@ -22,33 +22,11 @@
 #include "engine/ui/ui.h"
 #include "lib/ui/reusable_vertical_layout.h"
 
-namespace {
-std::atomic<long long> gLobbyBenchAllocations{0};
-}  // namespace
+#include "bench/support/counting_allocator.h"
 
-// Kept out of line, so the compiler does not pair the inlined malloc and free against new and delete.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    gLobbyBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    gLobbyBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+namespace {
+auto& gLobbyBenchAllocations = bench_support::allocationCalls;
+}  // namespace
 
 namespace {
 
