@@ -5,8 +5,9 @@
 #include "engine/input/input.h"
 #include "game/battle/battle_model.h"
 #include "game/settings/settings_panel.h"
+#include "game/ui/button_scale.h"
 #include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ namespace {
 
 using engine::Color;
 using engine::Object;
-using game::hud::Band;
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 constexpr float kMenuCardWidth = 800.0f;
 
@@ -72,24 +73,23 @@ void GameMenu::ExitGame() {
 
 GameMenu& BuildGameMenu(engine::Engine& e, Object& parent) {
     engine::ui::RectTransform::Require(parent);
-    Object& panel = game::hud::AddFill(parent, "StopPanel").GetObject();
-    auto& dim = game::hud::AddFill(panel, "Dim").GetObject().AddComponent<engine::ui::Image>();
-    dim.color = Color(0.02f, 0.03f, 0.08f, 0.72f);
-    dim.raycastTarget = true;
+    Object& panel = kit::AddFill(parent, "StopPanel").GetObject();
+    kit::AddDim(panel, "Dim", Color(0.02f, 0.03f, 0.08f, 0.72f));
 
-    Object& card =
-        game::hud::AddImage(panel, "Card", Band::Middle, {140, 560, kMenuCardWidth, 800}, game::hud::art::kPanelCard)
-            .GetObject();
-    game::hud::AddLabel(card, "Title", Band::Inside, {0, 40, kMenuCardWidth, 110}, GameMenu::kTitleText, 84,
-                        Color::Hex(0xFFD34D));
-    game::hud::AddLabel(card, "Hint", Band::Inside, {0, 152, kMenuCardWidth, 50}, GameMenu::kHintText, 32,
-                        Color::Hex(0xB8C4E0));
-    auto& resume = game::hud::AddButton(card, "Resume", Band::Inside, {100, 240, 600, 140},
-                                        game::hud::art::kButtonPrimary, GameMenu::kResumeText, 54);
-    auto& settings = game::hud::AddButton(card, "Settings", Band::Inside, {100, 420, 600, 140},
-                                          game::hud::art::kButtonSecondary, GameMenu::kSettingsText, 54);
-    auto& exit = game::hud::AddButton(card, "Exit", Band::Inside, {100, 600, 600, 140},
-                                      game::hud::art::kButtonSecondary, GameMenu::kExitText, 50);
+    Object& card = kit::AddImage(panel, "Card", kit::Anchor::Middle, {140, 560, kMenuCardWidth, 800},
+                                 game::hud::art::kPanelCard)
+                       .GetObject();
+    kit::AddLabel(card, "Title", kit::Anchor::Inside, {0, 40, kMenuCardWidth, 110}, GameMenu::kTitleText, 84,
+                  Color::Hex(0xFFD34D));
+    kit::AddLabel(card, "Hint", kit::Anchor::Inside, {0, 152, kMenuCardWidth, 50}, GameMenu::kHintText, 32,
+                  Color::Hex(0xB8C4E0));
+    auto& resume = AddPressScale(kit::AddButton(card, "Resume", kit::Anchor::Inside, {100, 240, 600, 140},
+                                                game::hud::art::kButtonPrimary, GameMenu::kResumeText, 54));
+    auto& settings =
+        AddPressScale(kit::AddButton(card, "Settings", kit::Anchor::Inside, {100, 420, 600, 140},
+                                     game::hud::art::kButtonSecondary, GameMenu::kSettingsText, 54));
+    auto& exit = AddPressScale(kit::AddButton(card, "Exit", kit::Anchor::Inside, {100, 600, 600, 140},
+                                              game::hud::art::kButtonSecondary, GameMenu::kExitText, 50));
 
     UISettingsPanel& settingsPanel = BuildSettingsPanel(e, panel);
     auto& menu = parent.AddComponentWith<GameMenu>([&](GameMenu& m) {

@@ -8,11 +8,12 @@
 #include "engine/ui/rect_transform.h"
 #include "game/lobby/ui_outgame_stage_item.h"
 #include "game/lobby/ui_stage_color_level_item.h"
+#include "game/ui/button_scale.h"
 #include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
 #include "lib/ui/on_off_active_self.h"
 #include "lib/ui/on_off_color.h"
 #include "lib/ui/on_off_objects.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game::lobby {
 
@@ -20,11 +21,7 @@ namespace {
 
 using engine::Color;
 using engine::Object;
-using game::hud::AddButton;
-using game::hud::AddImage;
-using game::hud::AddLabel;
-using game::hud::AddRect;
-using game::hud::Band;
+namespace kit = Nadir::Lib::UI::Common::Kit;
 using Nadir::Lib::UI::Common::OnOffActiveSelf;
 using Nadir::Lib::UI::Common::OnOffColor;
 using Nadir::Lib::UI::Common::OnOffObjects;
@@ -39,23 +36,22 @@ constexpr const char* kLevelSymbols[] = {hud::art::kSymbolBlue, hud::art::kSymbo
 
 // A badge of the state row: an icon that gives the state its shape, and its word.
 Object& AddStateBadge(Object& parent, const char* name, const char* icon, const char* word, Color color) {
-    Object& badge = AddImage(parent, name, Band::Inside, {190, 895, 700, 110}, hud::art::kToast).GetObject();
-    AddImage(badge, "Icon", Band::Inside, {40, 15, 80, 80}, icon);
-    AddLabel(badge, "Word", Band::Inside, {130, 0, 530, 110}, word, 60, color);
-    return badge;
+    const kit::BadgeLook look{
+        hud::art::kToast, {40, 15, 80, 80}, icon, {130, 0, 530, 110}, 60, color, "Icon", "Word"};
+    return *kit::AddBadge(parent, name, kit::Anchor::Inside, {190, 895, 700, 110}, look, word).root;
 }
 
 UIStageColorLevelItem& AddColorLevel(Object& parent, int i) {
-    Object& slot = AddRect(parent, "Level" + std::to_string(i), Band::Inside,
-                           {120.0f + 220.0f * float(i), 1232, 180, 90})
+    Object& slot = kit::AddRect(parent, "Level" + std::to_string(i), kit::Anchor::Inside,
+                                {120.0f + 220.0f * float(i), 1232, 180, 90})
                        .GetObject();
-    auto& icon = AddImage(slot, "Symbol", Band::Inside, {0, 5, 80, 80}, kLevelSymbols[i]);
+    auto& icon = kit::AddImage(slot, "Symbol", kit::Anchor::Inside, {0, 5, 80, 80}, kLevelSymbols[i]);
     auto& used = slot.AddComponentWith<OnOffColor>([&](OnOffColor& c) {
         c.SetGraphic(&icon);
         c.SetColorOn(Color::White());
         c.SetColorOff(Color(0.45f, 0.47f, 0.55f, 0.6f));
     });
-    auto& level = AddLabel(slot, "Level", Band::Inside, {90, 0, 90, 90}, "0", 56);
+    auto& level = kit::AddLabel(slot, "Level", kit::Anchor::Inside, {90, 0, 90, 90}, "0", 56);
     return slot.AddComponentWith<UIStageColorLevelItem>([&](UIStageColorLevelItem& l) {
         l.SetOnOffUsed(&used);
         l.SetTextLevel(&level);
@@ -65,39 +61,41 @@ UIStageColorLevelItem& AddColorLevel(Object& parent, int i) {
 // Mark i of the best remaining hit points: an empty star, filled once reached, over its percentage.
 OnOffActiveSelf& AddHpMark(Object& parent, int i) {
     const float x = 250.0f + 220.0f * float(i);
-    Object& slot = AddImage(parent, "HpMark" + std::to_string(i), Band::Inside, {x, 1030, 110, 110},
-                            hud::art::kStarEmpty)
+    Object& slot = kit::AddImage(parent, "HpMark" + std::to_string(i), kit::Anchor::Inside,
+                                 {x, 1030, 110, 110}, hud::art::kStarEmpty)
                        .GetObject();
-    Object& full = AddImage(slot, "Full", Band::Inside, {0, 0, 110, 110}, hud::art::kStarFull).GetObject();
-    AddLabel(parent, "HpMarkPercent" + std::to_string(i), Band::Inside, {x - 35, 1148, 180, 44},
-             std::to_string(UIOutgameStageItem::kHpAchievePercents[size_t(i)]) + "%", 34, kLobbySoft);
+    Object& full =
+        kit::AddImage(slot, "Full", kit::Anchor::Inside, {0, 0, 110, 110}, hud::art::kStarFull).GetObject();
+    kit::AddLabel(parent, "HpMarkPercent" + std::to_string(i), kit::Anchor::Inside, {x - 35, 1148, 180, 44},
+                  std::to_string(UIOutgameStageItem::kHpAchievePercents[size_t(i)]) + "%", 34, kLobbySoft);
     return full.AddComponent<OnOffActiveSelf>();
 }
 
 void BuildStageItem(Object& root) {
     engine::ui::RectTransform::Require(root).sizeDelta = kStageItemSize;
-    Object& card = AddImage(root, "Card", Band::Inside, {60, 10, 960, 1480}, hud::art::kPanelCard).GetObject();
+    Object& card = kit::AddImage(root, "Card", kit::Anchor::Inside, {60, 10, 960, 1480}, hud::art::kPanelCard)
+                       .GetObject();
 
-    AddLabel(card, "StageCaption", Band::Inside, {60, 50, 300, 50}, "STAGE", 40, kLobbySoft,
-             engine::ui::TextAlign::MiddleLeft);
-    auto& number = AddLabel(card, "StageNumber", Band::Inside, {60, 95, 360, 150}, "01", 130, kLobbyGold,
-                            engine::ui::TextAlign::MiddleLeft);
-    AddImage(card, "MonsterIcon", Band::Inside, {560, 80, 100, 100}, hud::art::kMonster);
-    auto& monsters = AddLabel(card, "MonsterCount", Band::Inside, {670, 80, 240, 100}, "0", 72,
-                              Color::White(), engine::ui::TextAlign::MiddleLeft);
-    AddLabel(card, "MonsterCaption", Band::Inside, {560, 185, 350, 50}, "monsters", 36, kLobbySoft,
-             engine::ui::TextAlign::MiddleLeft);
+    kit::AddLabel(card, "StageCaption", kit::Anchor::Inside, {60, 50, 300, 50}, "STAGE", 40, kLobbySoft,
+                  engine::ui::TextAlign::MiddleLeft);
+    auto& number = kit::AddLabel(card, "StageNumber", kit::Anchor::Inside, {60, 95, 360, 150}, "01", 130,
+                                 kLobbyGold, engine::ui::TextAlign::MiddleLeft);
+    kit::AddImage(card, "MonsterIcon", kit::Anchor::Inside, {560, 80, 100, 100}, hud::art::kMonster);
+    auto& monsters = kit::AddLabel(card, "MonsterCount", kit::Anchor::Inside, {670, 80, 240, 100}, "0", 72,
+                                   Color::White(), engine::ui::TextAlign::MiddleLeft);
+    kit::AddLabel(card, "MonsterCaption", kit::Anchor::Inside, {560, 185, 350, 50}, "monsters", 36,
+                  kLobbySoft, engine::ui::TextAlign::MiddleLeft);
 
-    auto& content = AddImage(card, "ImageContent", Band::Inside, {80, 265, 800, 600}, "");
+    auto& content = kit::AddImage(card, "ImageContent", kit::Anchor::Inside, {80, 265, 800, 600}, "");
     content.preserveAspect = true;
-    auto& clear = AddImage(card, "ImageClear", Band::Inside, {80, 265, 800, 600}, "");
+    auto& clear = kit::AddImage(card, "ImageClear", kit::Anchor::Inside, {80, 265, 800, 600}, "");
     clear.preserveAspect = true;
 
     // Locked: the picture is covered and marked with a lock; the word says it too.
-    Object& cover = AddImage(card, "LockedCover", Band::Inside, {80, 265, 800, 600}, "",
-                             Color(0.04f, 0.05f, 0.10f, 0.70f))
+    Object& cover = kit::AddImage(card, "LockedCover", kit::Anchor::Inside, {80, 265, 800, 600}, "",
+                                  Color(0.04f, 0.05f, 0.10f, 0.70f))
                         .GetObject();
-    AddImage(cover, "Lock", Band::Inside, {300, 200, 200, 200}, hud::art::kLock);
+    kit::AddImage(cover, "Lock", kit::Anchor::Inside, {300, 200, 200, 200}, hud::art::kLock);
     Object& locked = AddStateBadge(card, "StateLocked", hud::art::kLock, "LOCKED", kLobbyLocked);
     Object& live = AddStateBadge(card, "StateLive", hud::art::kPaw, "NEXT UP!", kLobbyLive);
     Object& cleared = AddStateBadge(card, "StateCleared", hud::art::kStarFull, "CLEARED", kLobbyGold);
@@ -108,11 +106,10 @@ void BuildStageItem(Object& root) {
     for (int i = 0; i < 4; ++i) levels[i] = &AddColorLevel(card, i);
 
     engine::ui::Button& play =
-        AddButton(card, "PlayButton", Band::Inside, {240, 1345, 480, 120}, hud::art::kButtonPrimary, "PLAY", 60);
+        AddPressScale(kit::AddButton(card, "PlayButton", kit::Anchor::Inside, {240, 1345, 480, 120},
+                                     hud::art::kButtonPrimary, "PLAY", 60));
     // The bounce grows the button about its centre.
-    auto& playRect = *play.GetObject().GetComponent<engine::ui::RectTransform>();
-    playRect.pivot = {0.5f, 0.5f};
-    playRect.anchoredPosition += {240.0f, -60.0f};
+    kit::Repivot(*play.GetObject().GetComponent<engine::ui::RectTransform>(), {0.5f, 0.5f});
 
     auto& playable = root.AddComponentWith<OnOffObjects>([&](OnOffObjects& o) {
         o.SetOnObjs({&play.GetObject()});

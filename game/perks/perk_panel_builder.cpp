@@ -15,12 +15,14 @@
 #include "game/perks/perk_select_list_ui.h"
 #include "game/perks/ui_perk_tooltip.h"
 #include "game/perks/ui_perk_tooltip_manager.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game {
 
 namespace {
 
 namespace ui = engine::ui;
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 // Slot layout: three cards stacked in the lower half, where a thumb reaches them, the first on top.
 constexpr int kSlotCount = 3;
@@ -30,33 +32,8 @@ constexpr float kSlotPitch = 340;
 constexpr float kIconSize = 210;
 constexpr float kPressedScale = 0.95f;
 
-// Pins a rectangle's centre at (x, y) above the parent's bottom-centre.
-ui::RectTransform& FromBottom(ui::RectTransform& r, engine::Vec2 centre, engine::Vec2 size) {
-    r.anchorMin = r.anchorMax = {0.5f, 0.0f};
-    r.pivot = {0.5f, 0.5f};
-    r.anchoredPosition = centre;
-    r.sizeDelta = size;
-    return r;
-}
-
-// Pins a rectangle inside its parent by its top-left corner, (x, y) down from the parent's top-left.
-ui::RectTransform& FromTopLeft(ui::RectTransform& r, engine::Rect area) {
-    r.anchorMin = r.anchorMax = {0.0f, 1.0f};
-    r.pivot = {0.0f, 1.0f};
-    r.anchoredPosition = {area.x, -area.y};
-    r.sizeDelta = {area.w, area.h};
-    return r;
-}
-
-ui::Label& AddLabel(engine::Object& o, std::string text, float size, engine::Color color,
-                    ui::TextAlign align) {
-    auto& label = o.AddComponent<ui::Label>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    label.alignment = align;
-    return label;
-}
+// Slots and titles keep their distance from the canvas's bottom edge, where the thumb is.
+constexpr engine::Vec2 kPerkBottomCentre{0.5f, 0.0f};
 
 // The slot shrinks a little while pressed. It runs on real time: the choice has stopped game time.
 std::shared_ptr<const engine::AnimatorController> SlotController() {
@@ -88,24 +65,19 @@ std::shared_ptr<const engine::AnimatorController> SlotController() {
 PerkSelectItemUI& BuildSlot(engine::Object& parent, int index,
                             const std::shared_ptr<const engine::AnimatorController>& controller) {
     const float centreY = kLowestSlotCentre + kSlotPitch * float(kSlotCount - 1 - index);
-    ui::RectTransform& rect =
-        FromBottom(ui::CreateUiObject(parent, "Slot" + std::to_string(index)), {0, centreY}, kSlotSize);
+    ui::RectTransform& rect = kit::PlaceCentre(ui::CreateUiObject(parent, "Slot" + std::to_string(index)),
+                                               kPerkBottomCentre, {0, centreY}, kSlotSize);
     engine::Object& slot = rect.GetObject();
-    auto& card = slot.AddComponent<ui::Image>();
-    card.sprite = kPerkSlotCardSprite;
+    auto& card = kit::Paint(slot, kPerkSlotCardSprite, engine::Color::White(), kit::Touch::Catch);
 
-    auto& icon = FromTopLeft(ui::CreateUiObject(slot, "Icon"),
-                             {40, (kSlotSize.y - kIconSize) / 2, kIconSize, kIconSize})
-                     .GetObject()
-                     .AddComponent<ui::Image>();
+    auto& icon = kit::AddImage(slot, "Icon", kit::Anchor::Inside,
+                               {40, (kSlotSize.y - kIconSize) / 2, kIconSize, kIconSize}, "");
     icon.preserveAspect = true;
-    icon.raycastTarget = false;
     const float textX = 40 + kIconSize + 40, textW = kSlotSize.x - textX - 40;
-    auto& caption =
-        AddLabel(FromTopLeft(ui::CreateUiObject(slot, "Caption"), {textX, 34, textW, 56}).GetObject(), "", 40,
-                 engine::Color::White(), ui::TextAlign::MiddleLeft);
-    auto& text = AddLabel(FromTopLeft(ui::CreateUiObject(slot, "Text"), {textX, 96, textW, 174}).GetObject(),
-                          "", 52, engine::Color::White(), ui::TextAlign::UpperLeft);
+    auto& caption = kit::AddLabel(slot, "Caption", kit::Anchor::Inside, {textX, 34, textW, 56}, "", 40,
+                                  engine::Color::White(), ui::TextAlign::MiddleLeft, kit::TextFit::Wrap);
+    auto& text = kit::AddLabel(slot, "Text", kit::Anchor::Inside, {textX, 96, textW, 174}, "", 52,
+                               engine::Color::White(), ui::TextAlign::UpperLeft, kit::TextFit::Wrap);
 
     auto& animator = slot.AddComponent<engine::Animator>();
     animator.UpdateMode = engine::AnimatorUpdateMode::UnscaledTime;
@@ -129,18 +101,19 @@ PerkSelectItemUI& BuildSlot(engine::Object& parent, int index,
 PerkPanel BuildPerkPanel(engine::Engine& e, engine::Object& canvasRoot, const GameData& data) {
     PerkPanel out;
     // The component lives on an object that stays active; only the panel below it is switched.
-    ui::RectTransform& holder = ui::CreateUiObject(canvasRoot, "PerkChoice");
-    holder.Stretch();
-    ui::RectTransform& panelRect = ui::CreateUiObject(holder.GetObject(), "PerkPanel");
-    panelRect.Stretch();
-    engine::Object& panel = panelRect.GetObject();
+    ui::RectTransform& holder = kit::AddFill(canvasRoot, "PerkChoice");
     // The backdrop dims the battle and takes every touch, so the board refuses chains meanwhile.
-    panel.AddComponent<ui::Image>().color = engine::Color(0.02f, 0.03f, 0.08f, 0.78f);
+    engine::Object& panel =
+        kit::AddDim(holder.GetObject(), "PerkPanel", engine::Color(0.02f, 0.03f, 0.08f, 0.78f)).GetObject();
 
-    AddLabel(FromBottom(ui::CreateUiObject(panel, "Title"), {0, 1400}, {1000, 130}).GetObject(), "LEVEL UP!",
-             110, engine::Color::Hex(0xFFD23F), ui::TextAlign::MiddleCenter);
-    AddLabel(FromBottom(ui::CreateUiObject(panel, "Subtitle"), {0, 1290}, {1000, 70}).GetObject(),
-             "Choose a skill", 54, engine::Color::White(), ui::TextAlign::MiddleCenter);
+    kit::Write(kit::PlaceCentre(ui::CreateUiObject(panel, "Title"), kPerkBottomCentre, {0, 1400}, {1000, 130})
+                   .GetObject(),
+               "LEVEL UP!", 110, engine::Color::Hex(0xFFD23F), ui::TextAlign::MiddleCenter,
+               kit::TextFit::Wrap);
+    kit::Write(
+        kit::PlaceCentre(ui::CreateUiObject(panel, "Subtitle"), kPerkBottomCentre, {0, 1290}, {1000, 70})
+            .GetObject(),
+        "Choose a skill", 54, engine::Color::White(), ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
 
     const auto controller = SlotController();
     std::vector<engine::Weak<PerkSelectItemUI>> items;
@@ -177,18 +150,11 @@ engine::Weak<UIPerkTooltipManager> BuildPerkTooltips(engine::Engine& e, engine::
     for (size_t i = 0; i < areas.size(); ++i) {
         engine::Object* area = areas[i];
         if (!area) continue;
-        ui::RectTransform& root = ui::CreateUiObject(*area, "PerkTooltip");
-        root.Stretch();
+        ui::RectTransform& root = kit::AddFill(*area, "PerkTooltip");
         auto group = [&](const char* name, engine::Color back, engine::Color ink) {
-            ui::RectTransform& g = ui::CreateUiObject(root.GetObject(), name);
-            g.Stretch();
-            auto& bg = g.GetObject().AddComponent<ui::Image>();
-            bg.color = back;
-            bg.raycastTarget = false;
-            ui::RectTransform& t = ui::CreateUiObject(g.GetObject(), "Text");
-            t.Stretch();
-            t.sizeDelta = {-16, -8};
-            auto& label = AddLabel(t.GetObject(), "", 26, ink, ui::TextAlign::MiddleCenter);
+            engine::Object& g = kit::AddFillImage(root.GetObject(), name, "", back).GetObject();
+            auto& label = kit::Write(kit::AddFill(g, "Text", {8, 4}).GetObject(), "", 26, ink,
+                                     ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
             return engine::WeakOf(&label);
         };
         auto locked = group("Locked", engine::Color(0, 0, 0, 0.55f), engine::Color(0.75f, 0.75f, 0.78f, 1));

@@ -11,10 +11,11 @@
 #include "game/lobby/lobby_item_view.h"
 #include "game/lobby/lobby_quit_prompt.h"
 #include "game/lobby/ui_outgame_stage_list.h"
+#include "game/ui/button_scale.h"
 #include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
 #include "lib/engine/orthographic_camera_scaler.h"
 #include "lib/ui/scroll_view_page.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game {
 
@@ -22,11 +23,7 @@ namespace {
 
 using engine::Color;
 using engine::Object;
-using hud::AddButton;
-using hud::AddImage;
-using hud::AddLabel;
-using hud::AddRect;
-using hud::Band;
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 // The list's window, on the reference screen; one page fills it.
 constexpr engine::Rect kLobbyListArea{0, 200, 1080, 1500};
@@ -39,12 +36,10 @@ void AddLobbyCamera(engine::Engine& e, Object& root) {
 }
 
 UIOutgameStageList& AddStageList(Object& canvas, const GameData& data, LobbySceneRefs& refs) {
-    engine::ui::RectTransform& viewport = AddRect(canvas, "StageListView", Band::Middle, kLobbyListArea);
-    Object& view = viewport.GetObject();
     // The viewport catches the drags; the pages let them through except on their buttons.
-    auto& back = view.AddComponent<engine::ui::Image>();
-    back.color = Color::Clear();
-    view.AddComponent<engine::ui::RectMask>();
+    engine::ui::RectTransform& viewport =
+        kit::AddViewport(canvas, "StageListView", kit::Anchor::Middle, kLobbyListArea);
+    Object& view = viewport.GetObject();
     engine::ui::RectTransform& content = engine::ui::CreateUiObject(view, "Content");
     auto& scroll = view.AddComponentWith<engine::ui::ScrollView>([&](engine::ui::ScrollView& s) {
         s.content = engine::WeakOf(&content);
@@ -52,12 +47,14 @@ UIOutgameStageList& AddStageList(Object& canvas, const GameData& data, LobbyScen
         s.vertical = true;
     });
 
-    Object& prev = AddButton(canvas, "PrevStage", Band::Middle, {60, 1730, 320, 150}, hud::art::kButtonSecondary,
-                             "\xE2\x96\xB2 PREV", 48)
-                       .GetObject();
-    Object& next = AddButton(canvas, "NextStage", Band::Middle, {700, 1730, 320, 150}, hud::art::kButtonSecondary,
-                             "NEXT \xE2\x96\xBC", 48)
-                       .GetObject();
+    Object& prev =
+        AddPressScale(kit::AddButton(canvas, "PrevStage", kit::Anchor::Middle, {60, 1730, 320, 150},
+                                     hud::art::kButtonSecondary, "\xE2\x96\xB2 PREV", 48))
+            .GetObject();
+    Object& next =
+        AddPressScale(kit::AddButton(canvas, "NextStage", kit::Anchor::Middle, {700, 1730, 320, 150},
+                                     hud::art::kButtonSecondary, "NEXT \xE2\x96\xBC", 48))
+            .GetObject();
     auto& pager = view.AddComponentWith<ScrollViewPage>([&](ScrollViewPage& p) {
         p.SetScrollRect(&scroll);
         p.SetMin(0.0f);
@@ -85,14 +82,17 @@ UIOutgameStageList& AddStageList(Object& canvas, const GameData& data, LobbyScen
 
 void AddQuitPrompt(engine::Engine& e, Object& root, LobbySceneRefs& refs) {
     Object& canvas = engine::ui::CreateCanvas(e, "PromptCanvas", kLobbyPromptCanvasOrder).GetObject();
-    Object& panel = hud::AddFill(canvas, "QuitPanel").GetObject();
-    auto& dim = hud::AddFill(panel, "Dim").GetObject().AddComponent<engine::ui::Image>();
-    dim.color = Color(0.02f, 0.03f, 0.08f, 0.78f);
-    dim.raycastTarget = true;  // nothing behind the question takes a touch
-    Object& card = AddImage(panel, "Card", Band::Middle, {140, 700, 800, 520}, hud::art::kPanelCard).GetObject();
-    AddLabel(card, "Question", Band::Inside, {0, 70, 800, 120}, "Quit the game?", 72);
-    auto& yes = AddButton(card, "Yes", Band::Inside, {70, 300, 300, 150}, hud::art::kButtonSecondary, "YES", 56);
-    auto& no = AddButton(card, "No", Band::Inside, {430, 300, 300, 150}, hud::art::kButtonPrimary, "NO", 56);
+    Object& panel = kit::AddFill(canvas, "QuitPanel").GetObject();
+    kit::AddDim(panel, "Dim",
+                Color(0.02f, 0.03f, 0.08f, 0.78f));  // nothing behind the question takes a touch
+    Object& card =
+        kit::AddImage(panel, "Card", kit::Anchor::Middle, {140, 700, 800, 520}, hud::art::kPanelCard)
+            .GetObject();
+    kit::AddLabel(card, "Question", kit::Anchor::Inside, {0, 70, 800, 120}, "Quit the game?", 72);
+    auto& yes = AddPressScale(kit::AddButton(card, "Yes", kit::Anchor::Inside, {70, 300, 300, 150},
+                                             hud::art::kButtonSecondary, "YES", 56));
+    auto& no = AddPressScale(kit::AddButton(card, "No", kit::Anchor::Inside, {430, 300, 300, 150},
+                                            hud::art::kButtonPrimary, "NO", 56));
     auto& prompt = root.AddComponentWith<LobbyQuitPrompt>([&](LobbyQuitPrompt& p) { p.panel = panel.Handle(); });
     yes.onClick.Subscribe(engine::BindWeak(&prompt, &LobbyQuitPrompt::QuitGame));
     no.onClick.Subscribe(engine::BindWeak(&prompt, &LobbyQuitPrompt::Dismiss));
@@ -115,10 +115,10 @@ LobbySceneRefs& BuildLobbyScene(engine::Engine& e, const GameData& data, const L
     AddLobbyCamera(e, root);
 
     Object& canvas = engine::ui::CreateCanvas(e, "LobbyCanvas", kLobbyCanvasOrder).GetObject();
-    AddLabel(canvas, "Title", Band::Top, {60, 50, 700, 120}, "STAGES", 84, Color::Hex(0xFFD34D),
-             engine::ui::TextAlign::MiddleLeft);
-    auto& settings =
-        AddButton(canvas, "Settings", Band::Top, {760, 50, 280, 120}, hud::art::kButtonSecondary, "Settings", 44);
+    kit::AddLabel(canvas, "Title", kit::Anchor::Top, {60, 50, 700, 120}, "STAGES", 84, Color::Hex(0xFFD34D),
+                  engine::ui::TextAlign::MiddleLeft);
+    auto& settings = AddPressScale(kit::AddButton(canvas, "Settings", kit::Anchor::Top, {760, 50, 280, 120},
+                                                  hud::art::kButtonSecondary, "Settings", 44));
     if (links.OpenSettings) {
         settings.onClick.Subscribe(links.OpenSettings);
     } else {

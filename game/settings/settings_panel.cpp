@@ -8,10 +8,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/settings/game_settings.h"
+#include "game/ui/button_scale.h"
 #include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
 #include "lib/ui/on_off_color.h"
 #include "lib/ui/on_off_objects.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ namespace {
 
 using engine::Color;
 using engine::Object;
-using game::hud::Band;
+namespace kit = Nadir::Lib::UI::Common::Kit;
 namespace ui = engine::ui;
 
 constexpr const char* kSwitchTrackArt = "ui/switch_track.svg";
@@ -40,77 +41,29 @@ GameSettings* SettingsOfPanel(engine::Component& c) {
 // across its middle, and a knob rides the end of the fill (half of it beyond the bar at either end,
 // so leave 50 px either side).
 ui::Slider& AddVolumeSlider(Object& parent, std::string name, engine::Rect area) {
-    auto& hit = game::hud::AddRect(parent, std::move(name), Band::Inside, area).GetObject().AddComponent<ui::Image>();
-    hit.color = Color::Clear();
-    hit.raycastTarget = true;
-    Object& root = hit.GetObject();
-    auto across = [](ui::RectTransform& r, float height) {
-        r.anchorMin = {0.0f, 0.5f};
-        r.anchorMax = {1.0f, 0.5f};
-        r.pivot = {0.5f, 0.5f};
-        r.anchoredPosition = {0.0f, 0.0f};
-        r.sizeDelta = {0.0f, height};
-    };
-    ui::RectTransform& track = ui::CreateUiObject(root, "Track");
-    across(track, 44.0f);
-    auto& trackImage = track.GetObject().AddComponent<ui::Image>();
-    trackImage.sprite = game::hud::art::kBarBack;
-    trackImage.raycastTarget = false;
-    ui::RectTransform& fillArea = ui::CreateUiObject(root, "FillArea");
-    across(fillArea, 32.0f);
-    ui::RectTransform& fill = game::hud::AddFill(fillArea.GetObject(), "Fill");
-    auto& fillImage = fill.GetObject().AddComponent<ui::Image>();
-    fillImage.color = kVolumeFillColour;
-    fillImage.raycastTarget = false;
-    ui::RectTransform& knob = ui::CreateUiObject(fill.GetObject(), "Knob");
-    knob.anchorMin = knob.anchorMax = {1.0f, 0.5f};
-    knob.pivot = {0.5f, 0.5f};
-    knob.anchoredPosition = {0.0f, 0.0f};
-    knob.sizeDelta = {100.0f, 100.0f};
-    auto& knobImage = knob.GetObject().AddComponent<ui::Image>();
-    knobImage.sprite = kKnobArt;
-    knobImage.raycastTarget = false;
-    auto& slider = root.AddComponentWith<ui::Slider>([&](ui::Slider& s) {
-        s.fillRect = engine::WeakOf(&fill);
-        s.direction = ui::SliderDirection::LeftToRight;
-        s.interactable = true;
-    });
-    slider.UpdateVisuals();
-    return slider;
+    Object& root = kit::Paint(kit::AddRect(parent, std::move(name), kit::Anchor::Inside, area).GetObject(),
+                              "", Color::Clear(), kit::Touch::Catch)
+                       .GetObject();
+    kit::Paint(kit::AddAcross(root, "Track", 44.0f).GetObject(), game::hud::art::kBarBack);
+    ui::RectTransform& fill = kit::AddFill(kit::AddAcross(root, "FillArea", 32.0f).GetObject(), "Fill");
+    kit::Paint(fill.GetObject(), "", kVolumeFillColour);
+    kit::AddKnob(fill.GetObject(), kKnobArt, {100.0f, 100.0f});
+    return kit::AddSlider(root, fill, ui::SliderDirection::LeftToRight, true);
 }
 
 UISettingsSwitch& AddSwitch(Object& parent, std::string name, engine::Rect area) {
-    auto& hit = game::hud::AddRect(parent, std::move(name), Band::Inside, area).GetObject().AddComponent<ui::Image>();
-    hit.color = Color::Clear();
-    hit.raycastTarget = true;
-    Object& root = hit.GetObject();
-    auto& track = game::hud::AddFill(root, "Track").GetObject().AddComponent<ui::Image>();
-    track.sprite = kSwitchTrackArt;
-    track.raycastTarget = false;
-    Object& trackObject = track.GetObject();
-    const float w = area.w, h = area.h, knob = h - 16.0f;
-    Object& knobOn =
-        game::hud::AddImage(trackObject, "KnobOn", Band::Inside, {w - knob - 8.0f, 8.0f, knob, knob}, kKnobArt).GetObject();
-    Object& knobOff = game::hud::AddImage(trackObject, "KnobOff", Band::Inside, {8.0f, 8.0f, knob, knob}, kKnobArt).GetObject();
-    Object& textOn = game::hud::AddLabel(trackObject, "TextOn", Band::Inside, {8.0f, 0.0f, w - knob - 16.0f, h},
-                                         UISettingsSwitch::kOnText, 36.0f)
-                         .GetObject();
-    Object& textOff = game::hud::AddLabel(trackObject, "TextOff", Band::Inside, {knob + 8.0f, 0.0f, w - knob - 16.0f, h},
-                                          UISettingsSwitch::kOffText, 36.0f)
-                          .GetObject();
-    auto& objects = root.AddComponent<Nadir::Lib::UI::Common::OnOffObjects>();
-    objects.SetOnObjs({&knobOn, &textOn});
-    objects.SetOffObjs({&knobOff, &textOff});
-    auto& colour = root.AddComponent<Nadir::Lib::UI::Common::OnOffColor>();
-    colour.SetGraphic(&track);
-    colour.SetColorOn(kSwitchOnColour);
-    colour.SetColorOff(kSwitchOffColour);
-    auto& button = root.AddComponentWith<ui::Button>(
-        [&](ui::Button& b) { b.targetGraphic = engine::WeakOf<ui::Graphic>(&track); });
-    auto& sw = root.AddComponentWith<UISettingsSwitch>([&](UISettingsSwitch& s) {
-        s.button = engine::WeakOf(&button);
-        s.looks = {engine::WeakOf<Nadir::Lib::UI::Common::OnOffBase>(&objects),
-                   engine::WeakOf<Nadir::Lib::UI::Common::OnOffBase>(&colour)};
+    const kit::SwitchLook look{kSwitchTrackArt,
+                               kKnobArt,
+                               kSwitchOnColour,
+                               kSwitchOffColour,
+                               UISettingsSwitch::kOnText,
+                               UISettingsSwitch::kOffText,
+                               36.0f};
+    kit::SwitchParts parts = kit::AddSwitch(parent, std::move(name), area, look);
+    auto& sw = parts.button->GetObject().AddComponentWith<UISettingsSwitch>([&](UISettingsSwitch& s) {
+        s.button = engine::WeakOf(parts.button);
+        s.looks = {engine::WeakOf<Nadir::Lib::UI::Common::OnOffBase>(parts.objects),
+                   engine::WeakOf<Nadir::Lib::UI::Common::OnOffBase>(parts.color)};
     });
     sw.Show(false);
     return sw;
@@ -118,8 +71,8 @@ UISettingsSwitch& AddSwitch(Object& parent, std::string name, engine::Rect area)
 
 ui::Label& AddRowText(Object& card, std::string name, engine::Rect area, std::string text, float size = kRowTextSize,
                       Color colour = Color::White()) {
-    return game::hud::AddLabel(card, std::move(name), Band::Inside, area, std::move(text), size, colour,
-                               ui::TextAlign::MiddleLeft);
+    return kit::AddLabel(card, std::move(name), kit::Anchor::Inside, area, std::move(text), size, colour,
+                         ui::TextAlign::MiddleLeft);
 }
 
 }  // namespace
@@ -214,25 +167,23 @@ bool UISettingsPanel::IsShown() const {
 
 UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
     GameSettings::Of(e);
-    Object& panel = game::hud::AddFill(parent, "SettingsPanel").GetObject();
-    auto& dim = game::hud::AddFill(panel, "Dim").GetObject().AddComponent<ui::Image>();
-    dim.color = Color(0.02f, 0.03f, 0.08f, 0.6f);
-    dim.raycastTarget = true;
+    Object& panel = kit::AddFill(parent, "SettingsPanel").GetObject();
+    kit::AddDim(panel, "Dim", Color(0.02f, 0.03f, 0.08f, 0.6f));
 
-    Object& card =
-        game::hud::AddImage(panel, "Card", Band::Middle, {90, 370, kSettingsCardWidth, 1190}, game::hud::art::kPanelCard)
-            .GetObject();
-    game::hud::AddLabel(card, "Title", Band::Inside, {0, 40, kSettingsCardWidth, 110}, UISettingsPanel::kTitleText, 80,
-                        kSettingsGold);
+    Object& card = kit::AddImage(panel, "Card", kit::Anchor::Middle, {90, 370, kSettingsCardWidth, 1190},
+                                 game::hud::art::kPanelCard)
+                       .GetObject();
+    kit::AddLabel(card, "Title", kit::Anchor::Inside, {0, 40, kSettingsCardWidth, 110},
+                  UISettingsPanel::kTitleText, 80, kSettingsGold);
 
     AddRowText(card, "MusicText", {70, 190, 500, 64}, UISettingsPanel::kMusicText);
-    auto& musicValue = game::hud::AddLabel(card, "MusicValue", Band::Inside, {630, 190, 200, 64}, "", kRowTextSize,
-                                           Color::White(), ui::TextAlign::MiddleRight);
+    auto& musicValue = kit::AddLabel(card, "MusicValue", kit::Anchor::Inside, {630, 190, 200, 64}, "",
+                                     kRowTextSize, Color::White(), ui::TextAlign::MiddleRight);
     ui::Slider& music = AddVolumeSlider(card, "MusicSlider", {120, 260, 660, 120});
 
     AddRowText(card, "EffectsText", {70, 420, 500, 64}, UISettingsPanel::kEffectsText);
-    auto& effectsValue = game::hud::AddLabel(card, "EffectsValue", Band::Inside, {630, 420, 200, 64}, "",
-                                             kRowTextSize, Color::White(), ui::TextAlign::MiddleRight);
+    auto& effectsValue = kit::AddLabel(card, "EffectsValue", kit::Anchor::Inside, {630, 420, 200, 64}, "",
+                                       kRowTextSize, Color::White(), ui::TextAlign::MiddleRight);
     ui::Slider& effects = AddVolumeSlider(card, "EffectsSlider", {120, 490, 660, 120});
 
     AddRowText(card, "VibrationText", {70, 680, 500, 110}, UISettingsPanel::kVibrationText);
@@ -243,8 +194,9 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
                kSettingsHintColour);
     UISettingsSwitch& reduced = AddSwitch(card, "ReducedMotionSwitch", {610, 830, 220, 110});
 
-    ui::Button& close = game::hud::AddButton(card, "Close", Band::Inside, {250, 1030, 400, 130},
-                                             game::hud::art::kButtonPrimary, UISettingsPanel::kCloseText, 52);
+    ui::Button& close =
+        AddPressScale(kit::AddButton(card, "Close", kit::Anchor::Inside, {250, 1030, 400, 130},
+                                     game::hud::art::kButtonPrimary, UISettingsPanel::kCloseText, 52));
 
     auto& view = panel.AddComponentWith<UISettingsPanel>([&](UISettingsPanel& p) {
         p.musicSlider = engine::WeakOf(&music);

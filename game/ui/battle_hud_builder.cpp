@@ -10,18 +10,20 @@
 #include "game/ui/damage_ui_spanwer.h"
 #include "game/ui/hud_parts.h"
 #include "game/ui/hud_templates.h"
-#include "game/ui/hud_widgets.h"
 #include "game/ui/touch_vfx.h"
 #include "game/ui/ui_result_win.h"
 #include "game/ui/ui_turn_count.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game {
 
 namespace hud {
 
+namespace kit = Nadir::Lib::UI::Common::Kit;
+
 HudLayers AddLayers(engine::Object& canvasRoot) {
     engine::ui::RectTransform::Require(canvasRoot);
-    auto layer = [&](const char* name) { return &AddFill(canvasRoot, name).GetObject(); };
+    auto layer = [&](const char* name) { return &kit::AddFill(canvasRoot, name).GetObject(); };
     HudLayers l;
     l.redScreen = layer("RedScreenLayer");
     l.onboarding = layer("OnboardingLayer");
@@ -38,7 +40,7 @@ engine::Object& Adopt(const engine::Weak<engine::Object>& object, engine::Object
     engine::Object* o = object.Get();
     if (!o) throw std::invalid_argument("the battle HUD needs the battle core's overlay objects");
     o->SetParent(&layer, false);
-    Fill(engine::ui::RectTransform::Require(*o));
+    kit::Fill(engine::ui::RectTransform::Require(*o));
     return *o;
 }
 

@@ -4,6 +4,16 @@
 
 namespace game {
 
+engine::ui::Button& AddPressScale(const Nadir::Lib::UI::Common::Kit::ButtonParts& parts) {
+    engine::Object& root = parts.button->GetObject();
+    root.AddComponentWith<ButtonScale>([&](ButtonScale& s) {
+        s.scaleObj = parts.face->Handle();
+        s.pressDownCurve = ButtonScale::DefaultPressDownCurve();
+        s.pressUpCurve = ButtonScale::DefaultPressUpCurve();
+    });
+    return *parts.button;
+}
+
 engine::AnimationCurve ButtonScale::DefaultPressDownCurve() {
     return engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.08f, 0.9f);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_handlers.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game {
 
@@ -49,5 +50,8 @@ class ButtonScale : public engine::Component,
     bool isDown = false;
     bool isEnter = false;
 };
+
+// Gives a built button the default squeeze on its face; returns the button.
+engine::ui::Button& AddPressScale(const Nadir::Lib::UI::Common::Kit::ButtonParts& parts);
 
 }  // namespace game

@@ -9,12 +9,12 @@
 #include "game/data/game_data.h"
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/basic_attack_count_ui.h"
+#include "game/ui/button_scale.h"
 #include "game/ui/color_energy_slider_ui.h"
 #include "game/ui/current_stage_ui.h"
 #include "game/ui/hud_animations.h"
 #include "game/ui/hud_art.h"
 #include "game/ui/hud_parts.h"
-#include "game/ui/hud_widgets.h"
 #include "game/ui/player_exp_ui.h"
 #include "game/ui/player_hp_ui.h"
 #include "game/ui/show_from_stage_number.h"
@@ -29,10 +29,13 @@
 #include "lib/ui/on_off_group.h"
 #include "lib/ui/on_off_image_material.h"
 #include "lib/ui/on_off_objects.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game::hud {
 
 namespace {
+
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 using engine::Color;
 using engine::Object;
@@ -62,14 +65,6 @@ constexpr GaugeLook kGauges[4] = {
 };
 constexpr float kBandTop = 944, kGaugeW = 86, kGaugeH = 118;
 
-// A rectangle placed in the band whose pivot sits at its centre, so bumps and pulses grow in place.
-engine::ui::RectTransform& Centred(Object& parent, std::string name, Band band, Rect area) {
-    auto& r = AddRect(parent, std::move(name), band, area);
-    r.pivot = {0.5f, 0.5f};
-    r.anchoredPosition += {area.w * 0.5f, -area.h * 0.5f};
-    return r;
-}
-
 // The first stage (counted from 1) that uses a colour, or that has a fever gauge: the pieces for it
 // are hidden before then. 1 when no stage does, so a table that never uses it shows it anyway.
 int FirstStageNumber(const GameData& data, auto uses) {
@@ -86,11 +81,12 @@ void ShowFrom(Object& o, int stageNumber) {
 }
 
 void BuildTurnIndicator(Object& layer, BattleHud& hud) {
-    Object& root = Centred(layer, "TurnCount", Band::Middle, {40, kBandTop + 2, 198, 122}).GetObject();
-    auto& image = AddImage(root, "Picture", Band::Inside, {0, 0, 198, 122}, art::kTurnPlayer3);
-    auto& caption = AddLabel(root, "Caption", Band::Inside, {0, 84, 198, 36}, "YOUR TURN", 28);
+    Object& root =
+        kit::AddCentred(layer, "TurnCount", kit::Anchor::Middle, {40, kBandTop + 2, 198, 122}).GetObject();
+    auto& image = kit::AddImage(root, "Picture", kit::Anchor::Inside, {0, 0, 198, 122}, art::kTurnPlayer3);
+    auto& caption = kit::AddLabel(root, "Caption", kit::Anchor::Inside, {0, 84, 198, 36}, "YOUR TURN", 28);
     // Where the pictures of one to three touches draw their digit.
-    auto& number = AddLabel(root, "Touches", Band::Inside, {8, 8, 84, 76}, "", 64);
+    auto& number = kit::AddLabel(root, "Touches", kit::Anchor::Inside, {8, 8, 84, 76}, "", 64);
     root.AddComponentWith<engine::Animator>(
         [](engine::Animator& a) { a.SetController(TurnIndicatorController()); });
     hud.turnCount = engine::WeakOf(&root.AddComponentWith<UITurnCount>([&](UITurnCount& t) {
@@ -106,19 +102,20 @@ void BuildTurnIndicator(Object& layer, BattleHud& hud) {
 
 void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size_t index, BattleHud& hud) {
     namespace common = Nadir::Lib::UI::Common;
-    Object& root = Centred(layer, std::string("Energy") + look.name, Band::Middle,
-                           {look.x, kBandTop + 2, kGaugeW, kGaugeH})
+    Object& root = kit::AddCentred(layer, std::string("Energy") + look.name, kit::Anchor::Middle,
+                                   {look.x, kBandTop + 2, kGaugeW, kGaugeH})
                        .GetObject();
     // The back catches the pointer, so holding the gauge shows what the colour does.
-    auto& back = AddImage(root, "Back", Band::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeBack);
+    auto& back = kit::AddImage(root, "Back", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeBack);
     back.raycastTarget = true;
-    Bar bar = AddBar(root, "Energy", Band::Inside, {0, 0, kGaugeW, kGaugeH}, "", look.fill,
-                     SliderDirection::BottomToTop, 8);
+    kit::Bar bar = kit::AddBar(root, "Energy", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, "", look.fill,
+                               SliderDirection::BottomToTop, 8);
     bar.slider->GetObject().GetComponent<engine::ui::Image>()->color = Color::Clear();
-    Object& symbol = AddImage(root, "Symbol", Band::Inside, {15, 28, 56, 56}, look.symbol).GetObject();
-    Object& lock = AddImage(root, "Lock", Band::Inside, {21, 32, 44, 48}, art::kLock).GetObject();
-    AddImage(root, "Frame", Band::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeFrame);
-    auto& count = AddLabel(root, "Count", Band::Inside, {0, 84, kGaugeW, 32}, "", 28);
+    Object& symbol =
+        kit::AddImage(root, "Symbol", kit::Anchor::Inside, {15, 28, 56, 56}, look.symbol).GetObject();
+    Object& lock = kit::AddImage(root, "Lock", kit::Anchor::Inside, {21, 32, 44, 48}, art::kLock).GetObject();
+    kit::AddImage(root, "Frame", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeFrame);
+    auto& count = kit::AddLabel(root, "Count", kit::Anchor::Inside, {0, 84, kGaugeW, 32}, "", 28);
     count.GetObject().SetActive(false);
 
     auto& objects = root.AddComponent<common::OnOffObjects>();
@@ -133,10 +130,11 @@ void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size
     unlock.OnOff(false);
 
     // Tooltip above the gauge while it is held.
-    Object& tip = AddImage(layer, std::string("Hint") + look.name, Band::Middle,
-                           {std::clamp(look.x - 107, 40.0f, 740.0f), kBandTop - 150, 300, 130}, art::kBubble)
-                      .GetObject();
-    AddLabel(tip, "Text", Band::Inside, {12, 8, 276, 104}, look.hint, 32);
+    Object& tip =
+        kit::AddImage(layer, std::string("Hint") + look.name, kit::Anchor::Middle,
+                      {std::clamp(look.x - 107, 40.0f, 740.0f), kBandTop - 150, 300, 130}, art::kBubble)
+            .GetObject();
+    kit::AddLabel(tip, "Text", kit::Anchor::Inside, {12, 8, 276, 104}, look.hint, 32);
     root.AddComponentWith<UIHoldInteraction>([&](UIHoldInteraction& h) {
         h.holdTime = 0.35f;
         h.target = tip.Handle();
@@ -158,18 +156,16 @@ void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size
 }
 
 void BuildCounts(Object& layer, BattleHud& hud) {
-    Object& badge =
-        AddImage(layer, "BasicAttack", Band::Middle, {470, 1004, 140, 62}, art::kCountBadge).GetObject();
-    AddImage(badge, "Paw", Band::Inside, {10, 9, 44, 44}, art::kPaw);
-    auto& count = AddLabel(badge, "Count", Band::Inside, {56, 0, 78, 62}, "0", 44);
-    hud.basicAttack = engine::WeakOf(&badge.AddComponentWith<BasicAttackCountUI>(
-        [&](BasicAttackCountUI& b) { b.text = engine::WeakOf(&count); }));
+    const kit::BadgeLook countLook{art::kCountBadge, {10, 9, 44, 44}, art::kPaw, {56, 0, 78, 62}, 44,
+                                   Color::White(),   "Paw",           "Count"};
+    kit::Badge badge =
+        kit::AddBadge(layer, "BasicAttack", kit::Anchor::Middle, {470, 1004, 140, 62}, countLook, "0");
+    hud.basicAttack = engine::WeakOf(&badge.root->AddComponentWith<BasicAttackCountUI>(
+        [&](BasicAttackCountUI& b) { b.text = engine::WeakOf(badge.text); }));
 
-    Object& sum = Centred(layer, "AttackSum", Band::Middle, {426, 934, 228, 70}).GetObject();
-    auto& label = sum.AddComponent<engine::ui::Label>();
-    label.fontSize = 56;
-    label.color = Color(kSumColor.r, kSumColor.g, kSumColor.b, 0.0f);  // unseen until the first sum
-    label.wrap = false;
+    Object& sum = kit::AddCentred(layer, "AttackSum", kit::Anchor::Middle, {426, 934, 228, 70}).GetObject();
+    // Unseen until the first sum.
+    auto& label = kit::Write(sum, "", 56, Color(kSumColor.r, kSumColor.g, kSumColor.b, 0.0f));
     sum.AddComponent<UiAnimProps>();
     auto& pop = sum.AddComponent<engine::ClipPlayer>();
     pop.AddClip(CountPopClip());
@@ -181,36 +177,37 @@ void BuildCounts(Object& layer, BattleHud& hud) {
 
 void BuildFever(Object& layer, Object& notices, const BattleCore& core, const GameData& data,
                 BattleHud& hud) {
-    Object& root = AddRect(layer, "Fever", Band::Middle, {846, kBandTop, 198, 126}).GetObject();
+    Object& root = kit::AddRect(layer, "Fever", kit::Anchor::Middle, {846, kBandTop, 198, 126}).GetObject();
     ShowFrom(root, FirstStageNumber(data, [](const StageData& s) { return !s.NoFeverGauge; }));
 
     // The shine the core switches on while the gauge is full, behind the button.
     Object& shiny = Adopt(core.feverNoticeShiny, root);
-    Place(*shiny.GetComponent<engine::ui::RectTransform>(), Band::Inside, {50, -16, 158, 158});
-    Object& ring = Centred(shiny, "Ring", Band::Inside, {0, 0, 158, 158}).GetObject();
-    ring.AddComponent<engine::ui::Image>().sprite = art::kFeverRing;
-    ring.GetComponent<engine::ui::Image>()->raycastTarget = false;
+    kit::Place(*shiny.GetComponent<engine::ui::RectTransform>(), kit::Anchor::Inside, {50, -16, 158, 158});
+    Object& ring = kit::AddCentred(shiny, "Ring", kit::Anchor::Inside, {0, 0, 158, 158}).GetObject();
+    kit::Paint(ring, art::kFeverRing);
     ring.AddComponentWith<WiggleAnimation>([](WiggleAnimation& w) {
         w.wiggleAmount = 12;
         w.wiggleSpeed = 6;
         w.delay = 0.4f;
     });
 
-    Bar gauge = AddBar(root, "Gauge", Band::Inside, {8, 4, 40, 118}, art::kTubeBack, kFeverFill,
-                       SliderDirection::BottomToTop, 6);
-    Object& ready =
-        AddImage(gauge.slider->GetObject(), "Ready", Band::Inside, {-8, -8, 56, 134}, art::kTubeReady)
-            .GetObject();
-    Bar time = AddBar(root, "FeverTime", Band::Inside, {8, 4, 40, 118}, art::kTubeBack, kFeverTimeFill,
-                      SliderDirection::BottomToTop, 6);
+    kit::Bar gauge = kit::AddBar(root, "Gauge", kit::Anchor::Inside, {8, 4, 40, 118}, art::kTubeBack,
+                                 kFeverFill, SliderDirection::BottomToTop, 6);
+    Object& ready = kit::AddImage(gauge.slider->GetObject(), "Ready", kit::Anchor::Inside, {-8, -8, 56, 134},
+                                  art::kTubeReady)
+                        .GetObject();
+    kit::Bar time = kit::AddBar(root, "FeverTime", kit::Anchor::Inside, {8, 4, 40, 118}, art::kTubeBack,
+                                kFeverTimeFill, SliderDirection::BottomToTop, 6);
 
-    engine::ui::Button& button =
-        AddButton(root, "FeverButton", Band::Inside, {66, 2, 124, 124}, art::kFeverButton, "", 0);
-    AddLabel(*button.GetObject().Find("Face"), "Caption", Band::Inside, {0, 80, 124, 34}, "FEVER", 28);
+    engine::ui::Button& button = AddPressScale(kit::AddButton(root, "FeverButton", kit::Anchor::Inside,
+                                                              {66, 2, 124, 124}, art::kFeverButton, "", 0));
+    kit::AddLabel(*button.GetObject().Find("Face"), "Caption", kit::Anchor::Inside, {0, 80, 124, 34}, "FEVER",
+                  28);
     hud.feverButton = engine::WeakOf(&button);
 
     // Where "not now" notices pop up: above the button, clear of the band.
-    Object& toasts = AddRect(notices, "FeverToasts", Band::Middle, {560, 852, 480, 84}).GetObject();
+    Object& toasts =
+        kit::AddRect(notices, "FeverToasts", kit::Anchor::Middle, {560, 852, 480, 84}).GetObject();
 
     auto& fever = root.AddComponentWith<UIFeverGauge>([&](UIFeverGauge& g) {
         g.slider = engine::WeakOf(gauge.slider);
@@ -232,41 +229,42 @@ void BuildFever(Object& layer, Object& notices, const BattleCore& core, const Ga
 }  // namespace
 
 void BuildTopStrip(Object& layer, BattleHud& hud) {
-    AddImage(layer, "Back", Band::Top, {0, 0, 1080, 190}, art::kStripBack);
+    kit::AddImage(layer, "Back", kit::Anchor::Top, {0, 0, 1080, 190}, art::kStripBack);
 
-    auto& stage = AddLabel(layer, "Stage", Band::Top, {48, 40, 320, 64}, "STAGE", 46, Color::White(),
-                           TextAlign::MiddleLeft);
+    auto& stage = kit::AddLabel(layer, "Stage", kit::Anchor::Top, {48, 40, 320, 64}, "STAGE", 46,
+                                Color::White(), TextAlign::MiddleLeft);
     hud.stage = engine::WeakOf(&stage.GetObject().AddComponentWith<CurrentStageUI>(
         [&](CurrentStageUI& c) { c.currentStageText = engine::WeakOf(&stage); }));
 
-    AddImage(layer, "ExpIcon", Band::Top, {384, 46, 52, 52}, art::kExpStar);
-    Bar exp = AddBar(layer, "Exp", Band::Top, {442, 56, 296, 32}, art::kBarBack, kExpFill,
-                     SliderDirection::LeftToRight, 5);
+    kit::AddImage(layer, "ExpIcon", kit::Anchor::Top, {384, 46, 52, 52}, art::kExpStar);
+    kit::Bar exp = kit::AddBar(layer, "Exp", kit::Anchor::Top, {442, 56, 296, 32}, art::kBarBack, kExpFill,
+                               SliderDirection::LeftToRight, 5);
     hud.exp = engine::WeakOf(&exp.slider->GetObject().AddComponentWith<PlayerExpUI>(
         [&](PlayerExpUI& p) { p.slider = engine::WeakOf(exp.slider); }));
 
-    AddImage(layer, "MonsterIcon", Band::Top, {770, 44, 56, 56}, art::kMonster);
-    auto& monsters = AddLabel(layer, "Monsters", Band::Top, {832, 40, 200, 64}, "0/0", 46, Color::White(),
-                              TextAlign::MiddleRight);
+    kit::AddImage(layer, "MonsterIcon", kit::Anchor::Top, {770, 44, 56, 56}, art::kMonster);
+    auto& monsters = kit::AddLabel(layer, "Monsters", kit::Anchor::Top, {832, 40, 200, 64}, "0/0", 46,
+                                   Color::White(), TextAlign::MiddleRight);
     hud.monsters = engine::WeakOf(&monsters.GetObject().AddComponentWith<UIMonsterCount>(
         [&](UIMonsterCount& m) { m.Text = engine::WeakOf(&monsters); }));
 
-    AddImage(layer, "HeartIcon", Band::Top, {44, 108, 64, 64}, art::kHeart);
-    Bar hp = AddBar(layer, "Hp", Band::Top, {116, 114, 760, 52}, art::kBarBack, kHpFill,
-                    SliderDirection::LeftToRight, 6);
-    auto& hpText = AddLabel(layer, "HpText", Band::Top, {888, 104, 150, 72}, "0", 54, Color::White(),
-                            TextAlign::MiddleLeft);
+    kit::AddImage(layer, "HeartIcon", kit::Anchor::Top, {44, 108, 64, 64}, art::kHeart);
+    kit::Bar hp = kit::AddBar(layer, "Hp", kit::Anchor::Top, {116, 114, 760, 52}, art::kBarBack, kHpFill,
+                              SliderDirection::LeftToRight, 6);
+    auto& hpText = kit::AddLabel(layer, "HpText", kit::Anchor::Top, {888, 104, 150, 72}, "0", 54,
+                                 Color::White(), TextAlign::MiddleLeft);
     hud.hp = engine::WeakOf(&hp.slider->GetObject().AddComponentWith<PlayerHpUI>([&](PlayerHpUI& p) {
         p.slider = engine::WeakOf(hp.slider);
         p.text = engine::WeakOf(&hpText);
     }));
     // Heal numbers rise just under the bar's full end.
-    hud.healAnchor = AddRect(layer, "HealAnchor", Band::Top, {760, 196, 0, 0}).GetObject().Handle();
+    hud.healAnchor =
+        kit::AddRect(layer, "HealAnchor", kit::Anchor::Top, {760, 196, 0, 0}).GetObject().Handle();
 }
 
 void BuildMiddleBand(Object& layer, Object& notices, const BattleCore& core, const GameData& data,
                      BattleHud& hud) {
-    AddImage(layer, "Back", Band::Middle, {0, kBandTop - 6, 1080, 136}, art::kStripBack);
+    kit::AddImage(layer, "Back", kit::Anchor::Middle, {0, kBandTop - 6, 1080, 136}, art::kStripBack);
     BuildTurnIndicator(layer, hud);
     for (size_t i = 0; i < 4; ++i) BuildGauge(layer, kGauges[i], data, i, hud);
     BuildCounts(layer, hud);

@@ -6,26 +6,31 @@
 #include "game/ui/button_scale.h"
 #include "game/ui/hud_art.h"
 #include "game/ui/hud_parts.h"
-#include "game/ui/hud_widgets.h"
 #include "game/ui/stage_start_notice_ui.h"
 #include "game/ui/wiggle_animation.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game::hud {
 
 namespace {
+
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 using engine::Color;
 using engine::Object;
 
 void BuildOnboarding(Object& panel) {
     // Dims the board, which takes no touches meanwhile; the fever button stays above it, lit.
-    AddImage(panel, "Dim", Band::Middle, {0, 1072, 1080, 900}, "", Color(0, 0, 0, 0.55f));
-    Object& card = AddImage(panel, "Card", Band::Middle, {90, 1170, 900, 330}, art::kOnboardCard).GetObject();
-    AddLabel(card, "Title", Band::Inside, {40, 28, 820, 80}, "FEVER IS READY!", 58, Color::Hex(0xFFD34D));
-    auto& text = AddLabel(card, "Text", Band::Inside, {50, 116, 800, 190},
-                          "Tap the FEVER button. For a few seconds your chains attack at once!", 40);
-    text.wrap = true;
-    Object& arrow = AddImage(panel, "Arrow", Band::Middle, {932, 1082, 84, 84}, art::kArrow).GetObject();
+    kit::AddImage(panel, "Dim", kit::Anchor::Middle, {0, 1072, 1080, 900}, "", Color(0, 0, 0, 0.55f));
+    Object& card = kit::AddImage(panel, "Card", kit::Anchor::Middle, {90, 1170, 900, 330}, art::kOnboardCard)
+                       .GetObject();
+    kit::AddLabel(card, "Title", kit::Anchor::Inside, {40, 28, 820, 80}, "FEVER IS READY!", 58,
+                  Color::Hex(0xFFD34D));
+    kit::AddLabel(card, "Text", kit::Anchor::Inside, {50, 116, 800, 190},
+                  "Tap the FEVER button. For a few seconds your chains attack at once!", 40, Color::White(),
+                  engine::ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
+    Object& arrow =
+        kit::AddImage(panel, "Arrow", kit::Anchor::Middle, {932, 1082, 84, 84}, art::kArrow).GetObject();
     arrow.AddComponentWith<WiggleAnimation>([](WiggleAnimation& w) {
         w.wiggleAmount = 10;
         w.wiggleSpeed = 8;
@@ -35,9 +40,10 @@ void BuildOnboarding(Object& panel) {
 
 void BuildReminder(Object& reminder) {
     // The core shows it when the gauge has sat full for a while; a tap on it puts it away.
-    Place(*reminder.GetComponent<engine::ui::RectTransform>(), Band::Middle, {570, 838, 400, 100});
-    engine::ui::Button& bubble =
-        AddButton(reminder, "Bubble", Band::Inside, {0, 0, 400, 100}, art::kBubble, "Tap FEVER!", 40);
+    kit::Place(*reminder.GetComponent<engine::ui::RectTransform>(), kit::Anchor::Middle,
+               {570, 838, 400, 100});
+    engine::ui::Button& bubble = AddPressScale(kit::AddButton(
+        reminder, "Bubble", kit::Anchor::Inside, {0, 0, 400, 100}, art::kBubble, "Tap FEVER!", 40));
     if (FeverNotice* notice = reminder.GetComponent<FeverNotice>())
         bubble.onClick.Subscribe(engine::BindWeak(notice, &FeverNotice::FeverNoticeReset));
 }
@@ -48,11 +54,9 @@ void BuildBanner(const BattleCore& core, Object& notices) {
     Object& o = banner->GetObject();
     o.SetParent(&notices, false);
     auto& rect = *o.GetComponent<engine::ui::RectTransform>();
-    Place(rect, Band::Middle, {0, 440, 1080, 240});
-    rect.pivot = {0.5f, 0.5f};
-    rect.anchoredPosition += {540, -120};
+    kit::Repivot(kit::Place(rect, kit::Anchor::Middle, {0, 440, 1080, 240}), {0.5f, 0.5f});
     if (Object* text = o.Find("Text")) {
-        Fill(*text->GetComponent<engine::ui::RectTransform>());
+        kit::Fill(*text->GetComponent<engine::ui::RectTransform>());
         if (auto* label = text->GetComponent<engine::ui::Label>()) {
             label->fontSize = 110;
             label->color = Color::Hex(0xFFF3C4);
@@ -65,8 +69,7 @@ void BuildBanner(const BattleCore& core, Object& notices) {
 
 void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
     Object& red = Adopt(core.redScreen, *layers.redScreen);
-    AddFill(red, "Vignette").GetObject().AddComponent<engine::ui::Image>().sprite = art::kRedVignette;
-    red.Find("Vignette")->GetComponent<engine::ui::Image>()->raycastTarget = false;
+    kit::AddFillImage(red, "Vignette", art::kRedVignette);
 
     Object& blocker = Adopt(core.inputBlocker, *layers.blocker);
     // Catches every touch on the UI and draws nothing.
@@ -76,7 +79,7 @@ void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
     BuildReminder(Adopt(core.feverNotice, *layers.notices));
 
     Object& phase = Adopt(core.turnCountPanel, *layers.notices);
-    Place(*phase.GetComponent<engine::ui::RectTransform>(), Band::Middle, {90, 1150, 900, 170});
+    kit::Place(*phase.GetComponent<engine::ui::RectTransform>(), kit::Anchor::Middle, {90, 1150, 900, 170});
 
     BuildBanner(core, *layers.notices);
 }

@@ -6,17 +6,20 @@
 #include "engine/core/engine.h"
 #include "game/battle/battle_scene_core.h"
 #include "game/data/game_data.h"
+#include "game/ui/button_scale.h"
 #include "game/ui/hud_animations.h"
 #include "game/ui/hud_art.h"
 #include "game/ui/hud_parts.h"
-#include "game/ui/hud_widgets.h"
 #include "game/ui/ui_anim_props.h"
 #include "game/ui/ui_result_buttons.h"
 #include "game/ui/ui_result_win.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game::hud {
 
 namespace {
+
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 using engine::Color;
 using engine::Object;
@@ -26,9 +29,7 @@ constexpr Color kDefeat = Color::Hex(0xFF6B6B);
 
 // Dims everything behind a panel and keeps touches from reaching it.
 void Dim(Object& panel) {
-    auto& dim = AddFill(panel, "Dim").GetObject().AddComponent<engine::ui::Image>();
-    dim.color = Color(0.02f, 0.03f, 0.08f, 0.72f);
-    dim.raycastTarget = true;
+    kit::AddDim(panel, "Dim", Color(0.02f, 0.03f, 0.08f, 0.72f));
 }
 
 engine::Weak<engine::Animator> AddStar(Object& holder, int i) {
@@ -36,15 +37,12 @@ engine::Weak<engine::Animator> AddStar(Object& holder, int i) {
     const float size = i == 1 ? 200.0f : 170.0f;
     const float x = i == 0 ? 20.0f : i == 1 ? 200.0f : 410.0f;
     const float y = i == 1 ? 0.0f : 40.0f;
-    Object& slot =
-        AddImage(holder, "Slot" + std::to_string(i + 1), Band::Inside, {x, y, size, size}, art::kStarEmpty)
-            .GetObject();
-    auto& star = AddFill(slot, "Star");
-    auto& image = star.GetObject().AddComponent<engine::ui::Image>();
-    image.sprite = art::kStarFull;
-    image.raycastTarget = false;
-    star.GetObject().SetLocalScale({0, 0});  // unseen until its animator plays it in
-    auto& animator = star.GetObject().AddComponentWith<engine::Animator>([](engine::Animator& a) {
+    Object& slot = kit::AddImage(holder, "Slot" + std::to_string(i + 1), kit::Anchor::Inside,
+                                 {x, y, size, size}, art::kStarEmpty)
+                       .GetObject();
+    Object& star = kit::AddFillImage(slot, "Star", art::kStarFull).GetObject();
+    star.SetLocalScale({0, 0});  // unseen until its animator plays it in
+    auto& animator = star.AddComponentWith<engine::Animator>([](engine::Animator& a) {
         a.SetController(StarController());
         a.SetEnabled(false);
     });
@@ -55,14 +53,15 @@ UIResultButtons& AddButtons(Object& row, const GameData& data, bool withNext) {
     Object* next = nullptr;
     float y = 1170;
     if (withNext) {
-        next = &AddButton(row, "Next", Band::Middle, {240, y, 600, 150}, art::kButtonNext, "NEXT STAGE", 54)
+        next = &AddPressScale(kit::AddButton(row, "Next", kit::Anchor::Middle, {240, y, 600, 150},
+                                             art::kButtonNext, "NEXT STAGE", 54))
                     .GetObject();
         y += 180;
     }
-    auto& lobby =
-        AddButton(row, "Lobby", Band::Middle, {150, y, 370, 140}, art::kButtonSecondary, "LOBBY", 48);
-    auto& replay =
-        AddButton(row, "Replay", Band::Middle, {560, y, 370, 140}, art::kButtonPrimary, "RETRY", 48);
+    auto& lobby = AddPressScale(kit::AddButton(row, "Lobby", kit::Anchor::Middle, {150, y, 370, 140},
+                                               art::kButtonSecondary, "LOBBY", 48));
+    auto& replay = AddPressScale(kit::AddButton(row, "Replay", kit::Anchor::Middle, {560, y, 370, 140},
+                                                art::kButtonPrimary, "RETRY", 48));
     return row.AddComponentWith<UIResultButtons>([&](UIResultButtons& b) {
         b.lobbyButton = engine::WeakOf(&lobby);
         b.replayButton = engine::WeakOf(&replay);
@@ -73,10 +72,11 @@ UIResultButtons& AddButtons(Object& row, const GameData& data, bool withNext) {
 
 void BuildWin(Object& panel, BattleHud& hud) {
     Dim(panel);
-    Object& card = AddImage(panel, "Card", Band::Middle, {110, 440, 860, 660}, art::kPanelCard).GetObject();
-    AddLabel(card, "Title", Band::Inside, {0, 40, 860, 110}, "STAGE CLEAR!", 92, kGold);
+    Object& card =
+        kit::AddImage(panel, "Card", kit::Anchor::Middle, {110, 440, 860, 660}, art::kPanelCard).GetObject();
+    kit::AddLabel(card, "Title", kit::Anchor::Inside, {0, 40, 860, 110}, "STAGE CLEAR!", 92, kGold);
 
-    Object& holder = AddRect(card, "StarHolder", Band::Inside, {130, 190, 600, 220}).GetObject();
+    Object& holder = kit::AddRect(card, "StarHolder", kit::Anchor::Inside, {130, 190, 600, 220}).GetObject();
     holder.AddComponent<UiAnimProps>();
     auto& move = holder.AddComponentWith<engine::Animator>([](engine::Animator& a) {
         a.SetController(StarHolderController(kStarRise));
@@ -85,12 +85,12 @@ void BuildWin(Object& panel, BattleHud& hud) {
     engine::Weak<engine::Animator> stars[3];
     for (int i = 0; i < 3; ++i) stars[i] = AddStar(holder, i);
 
-    auto& hpText = AddLabel(card, "HpLeft", Band::Inside, {0, 440, 860, 70}, "", 52);
-    AddLabel(card, "Hint", Band::Inside, {0, 530, 860, 56}, "Stars at 30%, 50% and 100% HP", 34,
-             Color::Hex(0xB8C4E0));
+    auto& hpText = kit::AddLabel(card, "HpLeft", kit::Anchor::Inside, {0, 440, 860, 70}, "", 52);
+    kit::AddLabel(card, "Hint", kit::Anchor::Inside, {0, 530, 860, 56}, "Stars at 30%, 50% and 100% HP", 34,
+                  Color::Hex(0xB8C4E0));
     // Hidden unless the win could not be stored; the panel shows it when it opens.
-    auto& notSaved = AddLabel(card, "ProgressNotSaved", Band::Inside, {0, 592, 860, 50},
-                              "Progress could not be saved", 36, kDefeat);
+    auto& notSaved = kit::AddLabel(card, "ProgressNotSaved", kit::Anchor::Inside, {0, 592, 860, 50},
+                                   "Progress could not be saved", 36, kDefeat);
     notSaved.GetObject().SetActive(false);
     hud.resultWin = engine::WeakOf(&panel.AddComponentWith<UIResultWin>([&](UIResultWin& w) {
         w.hpText = engine::WeakOf(&hpText);
@@ -104,11 +104,12 @@ void BuildWin(Object& panel, BattleHud& hud) {
 
 void BuildLose(Object& panel) {
     Dim(panel);
-    Object& card = AddImage(panel, "Card", Band::Middle, {110, 520, 860, 520}, art::kPanelCard).GetObject();
-    AddLabel(card, "Title", Band::Inside, {0, 70, 860, 120}, "DEFEATED", 100, kDefeat);
-    AddLabel(card, "Text", Band::Inside, {0, 230, 860, 60}, "The monsters broke through.", 42);
-    AddLabel(card, "Hint", Band::Inside, {0, 320, 860, 60}, "Chain more cells to hit harder!", 36,
-             Color::Hex(0xB8C4E0));
+    Object& card =
+        kit::AddImage(panel, "Card", kit::Anchor::Middle, {110, 520, 860, 520}, art::kPanelCard).GetObject();
+    kit::AddLabel(card, "Title", kit::Anchor::Inside, {0, 70, 860, 120}, "DEFEATED", 100, kDefeat);
+    kit::AddLabel(card, "Text", kit::Anchor::Inside, {0, 230, 860, 60}, "The monsters broke through.", 42);
+    kit::AddLabel(card, "Hint", kit::Anchor::Inside, {0, 320, 860, 60}, "Chain more cells to hit harder!", 36,
+                  Color::Hex(0xB8C4E0));
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 #include "game/ui/damage_ui.h"
 #include "game/ui/hud_animations.h"
 #include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
 #include "game/ui/ui_anim_props.h"
+#include "lib/ui/ui_kit.h"
 
 namespace game::hud {
 
 namespace {
+
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 using engine::Color;
 using engine::Object;
@@ -35,13 +37,11 @@ Object& NoticeContent(Object& root, engine::Rect areaWithoutParent) {
     Object* parent = root.Parent();
     RectTransform* content = nullptr;
     if (parent && parent->GetComponent<RectTransform>()) {
-        Fill(rect);
-        content = &AddFill(root, "Content");
+        kit::Fill(rect);
+        content = &kit::AddFill(root, "Content");
     } else {
         root.AddComponentWith<engine::ui::Canvas>([](engine::ui::Canvas& c) { c.sortOrder = 40; });
-        content = &AddRect(root, "Content", Band::Middle, areaWithoutParent);
-        content->pivot = {0.5f, 0.5f};
-        content->anchoredPosition += {areaWithoutParent.w * 0.5f, -areaWithoutParent.h * 0.5f};
+        content = &kit::AddCentred(root, "Content", kit::Anchor::Middle, areaWithoutParent);
     }
     return content->GetObject();
 }
@@ -58,14 +58,8 @@ void Animate(Object& root, Object& content, float seconds) {
 void Notice(Object& root, const char* text, const char* sprite, float fontSize, Color textColor,
             float seconds, engine::Rect areaWithoutParent) {
     Object& content = NoticeContent(root, areaWithoutParent);
-    auto& back = AddFill(content, "Back").GetObject().AddComponent<engine::ui::Image>();
-    back.sprite = sprite;
-    back.raycastTarget = false;
-    auto& label = AddFill(content, "Text").GetObject().AddComponent<engine::ui::Label>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = textColor;
-    label.wrap = false;
+    kit::AddFillImage(content, "Back", sprite);
+    kit::Write(kit::AddFill(content, "Text").GetObject(), text, fontSize, textColor);
     Animate(root, content, seconds);
 }
 
@@ -73,10 +67,7 @@ void Notice(Object& root, const char* text, const char* sprite, float fontSize, 
 // gauge filling, the touches spent) where the player's eye already is.
 void Flash(Object& root, const char* sprite, Color tint, float seconds, engine::Rect area) {
     Object& content = NoticeContent(root, area);
-    auto& image = AddFill(content, "Flash").GetObject().AddComponent<engine::ui::Image>();
-    image.sprite = sprite;
-    image.color = tint;
-    image.raycastTarget = false;
+    kit::AddFillImage(content, "Flash", sprite, tint);
     Animate(root, content, seconds);
 }
 
@@ -90,10 +81,8 @@ constexpr engine::Rect kBoardTopBanner{90, 1150, 900, 170};
 void DamageNumber(Object& root, const std::shared_ptr<const engine::AnimatorController>& controller) {
     RectTransform& rect = RectTransform::Require(root);
     rect.sizeDelta = {260, 80};
-    Object& text = AddFill(root, "Text").GetObject();
-    auto& label = text.AddComponent<engine::ui::Label>();
-    label.fontSize = 50;
-    label.wrap = false;
+    Object& text = kit::AddFill(root, "Text").GetObject();
+    auto& label = kit::Write(text, "", 50);
     text.AddComponent<UiAnimProps>();
     auto& animator = root.AddComponent<engine::Animator>();
     animator.SetController(controller);
