@@ -120,18 +120,34 @@ std::string UnlockedTooltipText(CellColor color, const PerkTooltipAttack& attack
 void UIPerkTooltipManager::Update() {
     const PerkManager* perks = PerkManager::Instance();
     if (!perks || !BattleModel::Instance()) return;
-    const StageData* stage = StageDataHolder::StageData;
-    auto stateOf = [&](CellColor c) {
-        return PerkTooltipState(StageOffersPerkColor(stage, c, perks->PerkTable), perks->GetLevel(c));
-    };
-    bluePerkState = stateOf(CellColor::Blue);
-    purplePerkState = stateOf(CellColor::Purple);
-    yellowPerkState = stateOf(CellColor::Yellow);
-    greenPerkState = stateOf(CellColor::Green);
+    RefreshOffers(StageDataHolder::StageData, StageDataHolder::StageIdx, perks->PerkTable);
+    bluePerkState = PerkTooltipState(offered[0], perks->GetLevel(CellColor::Blue));
+    purplePerkState = PerkTooltipState(offered[1], perks->GetLevel(CellColor::Purple));
+    yellowPerkState = PerkTooltipState(offered[2], perks->GetLevel(CellColor::Yellow));
+    greenPerkState = PerkTooltipState(offered[3], perks->GetLevel(CellColor::Green));
     Show(0, CellColor::Blue, bluePerkState, BluePerkTooltip);
     Show(1, CellColor::Purple, purplePerkState, PurplePerkTooltip);
     Show(2, CellColor::Yellow, yellowPerkState, YellowPerkTooltip);
     Show(3, CellColor::Green, greenPerkState, GreenPerkTooltip);
+}
+
+void UIPerkTooltipManager::RefreshOffers(const StageData* stage, int stageIdx,
+                                         const std::vector<const PerkData*>& perkTable) {
+    if (offersKnown && stage == offersStage && stageIdx == offersStageIdx &&
+        perkTable.data() == offersTable && perkTable.size() == offersTableSize)
+        return;
+    offersKnown = true;
+    offersStage = stage;
+    offersStageIdx = stageIdx;
+    offersTable = perkTable.data();
+    offersTableSize = perkTable.size();
+    ++perkTableReads;
+    constexpr CellColor kOfferColours[] = {CellColor::Blue, CellColor::Purple, CellColor::Yellow,
+                                           CellColor::Green};
+    for (size_t i = 0; i < offered.size(); ++i)
+        offered[i] = StageOffersPerkColor(stage, kOfferColours[i], perkTable);
+    // The stage-locked texts name the stage to come, which is counted from this one.
+    shown = {};
 }
 
 void UIPerkTooltipManager::Show(size_t slot, CellColor color, PerkState state,

@@ -1,7 +1,8 @@
 // Keeps the four attack colours' perk tooltips up to date each frame: whether the colour's perks
 // are offered on this stage (and from which stage on, when not), still needed, or what its unlocked
-// attack does. What the attack does is read from the colour's projectile template when the scene is
-// built, and completed each frame by the perks held, so the text follows the data and the buffs.
+// attack does. Which colours the stage offers is looked up in the perk table only when the stage or
+// the table changes, not every frame. What the attack does is read from the colour's projectile template when
+// the scene is built, and completed each frame by the perks held, so the text follows the data and the buffs.
 #pragma once
 
 #include <array>
@@ -74,6 +75,9 @@ class UIPerkTooltipManager : public engine::Component {
     const StageTable* Stages = nullptr;
     std::array<PerkTooltipAttack, 4> Attacks{};
 
+    // How many times the colours the stage offers were looked up in the perk table.
+    int PerkTableReads() const { return perkTableReads; }
+
   protected:
     void Update() override;
 
@@ -88,12 +92,22 @@ class UIPerkTooltipManager : public engine::Component {
         bool operator==(const Shown&) const = default;
     };
     void Show(size_t slot, CellColor color, PerkState state, const engine::Weak<UIPerkTooltip>& tooltip);
+    // Looks up which colours stage offers, unless that was last done for this stage and table.
+    void RefreshOffers(const StageData* stage, int stageIdx, const std::vector<const PerkData*>& perkTable);
 
     PerkState bluePerkState = PerkState::StageLocked;
     PerkState purplePerkState = PerkState::StageLocked;
     PerkState yellowPerkState = PerkState::StageLocked;
     PerkState greenPerkState = PerkState::StageLocked;
     std::array<Shown, 4> shown{};
+    // What the offers were looked up for: the stage, and the table by its place and length.
+    bool offersKnown = false;
+    const StageData* offersStage = nullptr;
+    int offersStageIdx = 0;
+    const PerkData* const* offersTable = nullptr;
+    size_t offersTableSize = 0;
+    std::array<bool, 4> offered{};  // Blue, Purple, Yellow, Green
+    int perkTableReads = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/perks/perk_scene.h"
 #include "game/perks/ui_perk_tooltip.h"
 #include "game/perks/ui_perk_tooltip_manager.h"
+#include "game/stages/stage_data_holder.h"
 
 namespace {
 
@@ -170,6 +171,31 @@ TEST(UIPerkTooltip, SetTooltipShowsOneGroupAndAnUnknownStateChangesNothing) {
     EXPECT_EQ(t.Shown(0), "locked: needed");
     // The unlocked text kept its own value while hidden.
     EXPECT_EQ(t.Group(0, "Unlocked").Find("Text")->GetComponent<engine::ui::Label>()->text, "open");
+}
+
+TEST(UIPerkTooltipManager, ReadsThePerkTableOnlyWhenTheStageChangesNotEveryFrame) {
+    TooltipScene t(0);
+    t.s.Frame();
+    game::UIPerkTooltipManager& manager = *t.manager.Get();
+    const int first = manager.PerkTableReads();
+    EXPECT_EQ(first, 1);
+    for (int i = 0; i < 120; ++i) t.s.Frame();
+    // A level gained changes what shows, and needs no new look at the table.
+    t.s.Manager().AddLevel(CellColor::Blue);
+    t.s.Frame();
+    EXPECT_EQ(t.Shown(0), std::string("unlocked: ") + kBlue);
+    EXPECT_EQ(manager.PerkTableReads(), first);
+
+    // Another stage, with yellow cells: looked up once more, and its texts follow it.
+    const game::StageData* before = game::StageDataHolder::StageData;
+    game::StageData yellowStage = *before;
+    yellowStage.StageCellType |= game::stageCellType::yellow;
+    game::StageDataHolder::StageData = &yellowStage;
+    for (int i = 0; i < 30; ++i) t.s.Frame();
+    EXPECT_EQ(manager.PerkTableReads(), first + 1);
+    EXPECT_EQ(t.Shown(2), "locked: Skill Required");
+    EXPECT_EQ(t.Shown(3), "locked: Not available on this stage");
+    game::StageDataHolder::StageData = before;
 }
 
 }  // namespace
