@@ -106,8 +106,8 @@ void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size
                                    {look.x, kBandTop + 2, kGaugeW, kGaugeH})
                        .GetObject();
     // The back catches the pointer, so holding the gauge shows what the colour does.
-    auto& back = kit::AddImage(root, "Back", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeBack);
-    back.raycastTarget = true;
+    auto& back = kit::AddImage(root, "Back", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeBack,
+                               Color::White(), kit::Touch::Catch);
     kit::Bar bar = kit::AddBar(root, "Energy", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, "", look.fill,
                                SliderDirection::BottomToTop, 8);
     bar.slider->GetObject().GetComponent<engine::ui::Image>()->color = Color::Clear();

@@ -73,7 +73,7 @@ void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
 
     Object& blocker = Adopt(core.inputBlocker, *layers.blocker);
     // Catches every touch on the UI and draws nothing.
-    blocker.AddComponent<engine::ui::Image>().color = Color::Clear();
+    kit::Paint(blocker, "", Color::Clear(), kit::Touch::Catch);
 
     BuildOnboarding(Adopt(core.feverOnboardPanel, *layers.onboarding));
     BuildReminder(Adopt(core.feverNotice, *layers.notices));
