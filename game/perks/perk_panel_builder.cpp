@@ -65,8 +65,8 @@ std::shared_ptr<const engine::AnimatorController> SlotController() {
 PerkSelectItemUI& BuildSlot(engine::Object& parent, int index,
                             const std::shared_ptr<const engine::AnimatorController>& controller) {
     const float centreY = kLowestSlotCentre + kSlotPitch * float(kSlotCount - 1 - index);
-    ui::RectTransform& rect = kit::PlaceCentre(ui::CreateUiObject(parent, "Slot" + std::to_string(index)),
-                                               kPerkBottomCentre, {0, centreY}, kSlotSize);
+    ui::RectTransform& rect =
+        kit::AddAtCentre(parent, "Slot" + std::to_string(index), kPerkBottomCentre, {0, centreY}, kSlotSize);
     engine::Object& slot = rect.GetObject();
     auto& card = kit::Paint(slot, kPerkSlotCardSprite, engine::Color::White(), kit::Touch::Catch);
 
@@ -106,14 +106,11 @@ PerkPanel BuildPerkPanel(engine::Engine& e, engine::Object& canvasRoot, const Ga
     engine::Object& panel =
         kit::AddDim(holder.GetObject(), "PerkPanel", engine::Color(0.02f, 0.03f, 0.08f, 0.78f)).GetObject();
 
-    kit::Write(kit::PlaceCentre(ui::CreateUiObject(panel, "Title"), kPerkBottomCentre, {0, 1400}, {1000, 130})
-                   .GetObject(),
+    kit::Write(kit::AddAtCentre(panel, "Title", kPerkBottomCentre, {0, 1400}, {1000, 130}).GetObject(),
                "LEVEL UP!", 110, engine::Color::Hex(0xFFD23F), ui::TextAlign::MiddleCenter,
                kit::TextFit::Wrap);
-    kit::Write(
-        kit::PlaceCentre(ui::CreateUiObject(panel, "Subtitle"), kPerkBottomCentre, {0, 1290}, {1000, 70})
-            .GetObject(),
-        "Choose a skill", 54, engine::Color::White(), ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
+    kit::Write(kit::AddAtCentre(panel, "Subtitle", kPerkBottomCentre, {0, 1290}, {1000, 70}).GetObject(),
+               "Choose a skill", 54, engine::Color::White(), ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
 
     const auto controller = SlotController();
     std::vector<engine::Weak<PerkSelectItemUI>> items;

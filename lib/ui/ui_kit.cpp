@@ -70,6 +70,10 @@ RectTransform& AddAcross(Object& parent, std::string name, float height) {
     return Across(engine::ui::CreateUiObject(parent, std::move(name)), height);
 }
 
+RectTransform& AddAtCentre(Object& parent, std::string name, Vec2 anchor, Vec2 centre, Vec2 size) {
+    return PlaceCentre(engine::ui::CreateUiObject(parent, std::move(name)), anchor, centre, size);
+}
+
 RectTransform& AddCentred(Object& parent, std::string name, Anchor anchor, Rect area) {
     return Repivot(AddRect(parent, std::move(name), anchor, area), {0.5f, 0.5f});
 }

@@ -54,6 +54,9 @@ engine::ui::RectTransform& AddRect(engine::Object& parent, std::string name, Anc
                                    engine::Rect area);
 engine::ui::RectTransform& AddFill(engine::Object& parent, std::string name, engine::Vec2 inset = {});
 engine::ui::RectTransform& AddAcross(engine::Object& parent, std::string name, float height);
+// A rectangle centred at `centre` from the point `anchor` of the parent (see PlaceCentre).
+engine::ui::RectTransform& AddAtCentre(engine::Object& parent, std::string name, engine::Vec2 anchor,
+                                       engine::Vec2 centre, engine::Vec2 size);
 // A rectangle whose pivot sits at its centre, so bumps and pulses grow in place.
 engine::ui::RectTransform& AddCentred(engine::Object& parent, std::string name, Anchor anchor,
                                       engine::Rect area);
