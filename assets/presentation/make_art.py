@@ -57,30 +57,31 @@ def backdrop():
     """960 x 1040, one world unit in 100: the field from under the middle strip (bottom) to above the
     tallest phone's view (top). Dark and quiet, so monsters and projectiles read over it."""
     W, H = 960, 1040
-    defs = linear("field_sky", [(0, "#2A3358"), (0.55, "#3C4A78"), (1, "#56648F")])
+    defs = linear("field_sky", [(0, "#2C2F3A"), (0.5, "#434857"), (1, "#5E6474")])
     o = [el("rect", x=0, y=0, width=W, height=H, fill="url(#field_sky)")]
     # Stars and a moon high up, where the monsters enter.
-    stars = [(80, 120, 2.5), (190, 70, 2), (300, 160, 3), (420, 90, 2), (610, 60, 2.5), (700, 150, 2),
-             (860, 110, 3), (130, 260, 2), (520, 230, 2), (900, 280, 2.5), (40, 380, 2), (760, 330, 2)]
+    stars = [(80, 380, 2.5), (190, 330, 2), (300, 420, 3), (420, 350, 2), (610, 320, 2.5), (700, 410, 2),
+             (860, 370, 3), (130, 520, 2), (520, 490, 2), (900, 540, 2.5), (40, 600, 2), (560, 400, 2)]
     o += [el("circle", cx=x, cy=y, r=r, fill="#FFFFFF", fill_opacity=0.7) for x, y, r in stars]
-    o.append(el("circle", cx=780, cy=230, r=58, fill="#E9ECF5", fill_opacity=0.9))
-    o.append(el("circle", cx=760, cy=214, r=12, fill="#C9CFE0", fill_opacity=0.9))
-    o.append(el("circle", cx=800, cy=250, r=8, fill="#C9CFE0", fill_opacity=0.9))
+    # Below the top strip of the HUD, which covers the field's top 3.5 units on a 9:16 phone.
+    o.append(el("circle", cx=790, cy=460, r=52, fill="#ECEDF1", fill_opacity=0.9))
+    o.append(el("circle", cx=772, cy=446, r=11, fill="#CDD0D9", fill_opacity=0.9))
+    o.append(el("circle", cx=808, cy=478, r=7, fill="#CDD0D9", fill_opacity=0.9))
     # Soft clouds drifting past the moon.
-    for cx, cy, s in ((700, 300, 1.8), (220, 340, 2.2)):
-        o.append(f'<g fill="#7A86AC" fill-opacity="0.35">' + el("ellipse", cx=cx, cy=cy, rx=60 * s, ry=14 * s)
+    for cx, cy, s in ((700, 520, 1.8), (220, 470, 2.2)):
+        o.append(f'<g fill="#7E8494" fill-opacity="0.35">' + el("ellipse", cx=cx, cy=cy, rx=60 * s, ry=14 * s)
                  + el("circle", cx=cx - 20 * s, cy=cy - 10 * s, r=18 * s) + el("circle", cx=cx + 18 * s, cy=cy - 14 * s, r=22 * s)
                  + "</g>")
     # Far hills, a line of pines, near hills, the ground the hero stands on.
-    o.append(ridge([(0, 640), (200, 590), (430, 650), (700, 580), (960, 630)], H, W, "#35406A"))
+    o.append(ridge([(0, 640), (200, 590), (430, 650), (700, 580), (960, 630)], H, W, "#3A3F4D"))
     for x, h in ((60, 150), (120, 190), (180, 140), (770, 170), (830, 210), (900, 160)):
-        o.append(pine(x, 690, h, "#2C3660"))
-    o.append(ridge([(0, 760), (240, 720), (520, 770), (760, 730), (960, 760)], H, W, "#2E3860"))
-    o.append(ridge([(0, 900), (300, 870), (640, 905), (960, 880)], H, W, "#262F52"))
+        o.append(pine(x, 690, h, "#30343F"))
+    o.append(ridge([(0, 760), (240, 720), (520, 770), (760, 730), (960, 760)], H, W, "#323643"))
+    o.append(ridge([(0, 900), (300, 870), (640, 905), (960, 880)], H, W, "#2A2D38"))
     # Grass tufts along the near ridge.
     for x, y in ((70, 905), (210, 884), (380, 890), (590, 902), (760, 892), (900, 886)):
         o.append(el("path", d=f"M{x - 9} {y} L{x - 4} {y - 16} L{x} {y} L{x + 5} {y - 19} L{x + 9} {y}",
-                    fill="none", stroke="#3D4A78", stroke_width=4, stroke_linejoin="round", stroke_linecap="round"))
+                    fill="none", stroke="#464C5C", stroke_width=4, stroke_linejoin="round", stroke_linecap="round"))
     return svg(W, H, "\n".join(o), defs)
 
 

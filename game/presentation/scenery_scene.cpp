@@ -11,12 +11,14 @@ namespace game {
 namespace {
 
 engine::SpriteRenderer& AddScenerySprite(engine::Engine& e, engine::Object& parent, const char* name,
-                                         engine::Vec2 at, const char* sprite, engine::Vec2 size, int sorting) {
+                                         engine::Vec2 at, const char* sprite, engine::Vec2 size, int layer,
+                                         int sorting) {
     engine::Object& o = e.CreateObject(name, &parent);
     o.SetPosition(at);
     auto& r = o.AddComponent<engine::SpriteRenderer>();
     r.Sprite = engine::Sprite(sprite);
     r.Size = size;
+    r.SortingLayer = layer;
     r.SortingOrder = sorting;
     return r;
 }
@@ -24,6 +26,7 @@ engine::SpriteRenderer& AddScenerySprite(engine::Engine& e, engine::Object& pare
 // The authored motion of one scenery particle system.
 struct SceneryParticleSetup {
     const char* Sprite = "";
+    int SortingLayer = 0;
     int SortingOrder = 0;
     float Duration = 5.0f;
     engine::FloatRange StartLifetime{5.0f};
@@ -57,6 +60,7 @@ engine::ParticleSystem& AddSceneryParticles(engine::Engine& e, engine::Object& p
         s.EndSizeScale = setup.EndSizeScale;
         s.MaxParticles = setup.MaxParticles;
         s.Sprite = engine::Sprite(setup.Sprite);
+        s.SortingLayer = setup.SortingLayer;
         s.SortingOrder = setup.SortingOrder;
     });
     o.AddComponent<ReducedSceneryMotion>();
@@ -77,12 +81,13 @@ Scenery AddScenery(engine::Engine& e, engine::Object& root) {
     Scenery out;
     // From just under the strip to above the top of the tallest phone's view.
     out.background = engine::WeakOf(&AddScenerySprite(e, holder, "Backdrop", {0.0f, 4.7f}, kBattleBackdropSprite,
-                                                      {9.6f, 10.4f}, kBackdropSorting));
+                                                      {9.6f, 10.4f}, kSceneryLayer, kBackdropSorting));
     out.heroStandIn = engine::WeakOf(&AddScenerySprite(e, holder, "HeroStandIn", kHeroPosition, kHeroStandInSprite,
-                                                       {1.4f, 1.4f}, kHeroSorting));
+                                                       {1.4f, 1.4f}, 0, kHeroSorting));
 
     // Fish drift slowly through the whole field...
     SceneryParticleSetup fish1 = SceneryParticleLook(kSceneryFishSprite, kFishSorting);
+    fish1.SortingLayer = kSceneryLayer;
     fish1.StartLifetime = {6.0f, 9.0f};
     fish1.StartSpeed = {0.15f, 0.4f};
     fish1.StartSize = {0.35f, 0.6f};

@@ -27,10 +27,12 @@ inline constexpr const char* kHeroStandInSprite = "presentation/hero_stand_in.sv
 // Where the hero stands: just above the middle strip, in the battle area's centre.
 inline constexpr engine::Vec2 kHeroPosition{0.0f, 0.9f};
 
-// Drawing order, behind the monsters (0 and up) for the backdrop and fish, around the hero for the
-// notes.
-inline constexpr int kBackdropSorting = -60;
-inline constexpr int kFishSorting = -55;
+// The backdrop and the drifting fish have a sorting layer of their own under everything else: the
+// monsters of layer 0 sort by height with orders down to the thousands below zero.
+inline constexpr int kSceneryLayer = -1;
+inline constexpr int kBackdropSorting = 0;
+inline constexpr int kFishSorting = 1;
+// The hero, its notes and leaping fish, in layer 0 over the monsters that reach it.
 inline constexpr int kHeroSorting = 4;
 inline constexpr int kSoundBackSorting = 3;
 inline constexpr int kSoundFrontSorting = 5;

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/ui/event_system.h"
+#include "game/combat/monster.h"
 #include "game/data/game_data_loader.h"
 #include "game/presentation/reduced_scenery_motion.h"
 #include "game/scenes/battle_scene.h"
@@ -90,6 +92,34 @@ TEST_F(SceneryInBattle, EachStageTintsTheBackgroundTheHeroAndTheParticlesFromIts
         EXPECT_TRUE(SameColour(s.sound2.Get()->StartColor, stage.DarkColor));
         EXPECT_TRUE(s.sound2.Get()->IsPlaying());
     }
+}
+
+// Monsters sort by height, with orders far below zero near the top of the field; the backdrop and
+// the drifting fish must stay behind every one of them, wherever it walks.
+TEST_F(SceneryInBattle, TheBackdropAndTheDriftingFishStayBehindEveryMonster) {
+    Play(2);
+    ASSERT_GT(testing_support::RunFramesUntil(
+                  e, [] { return !game::Monster::MonsterContainer.empty(); }, 10 * 60),
+              0);
+    const engine::SpriteRenderer& back = *Scenery().background.Get();
+    const engine::ParticleSystem& fish = *Scenery().fish1.Get();
+    auto behind = [](const engine::Drawable& a, const engine::Drawable& b) {
+        return a.SortingLayer != b.SortingLayer ? a.SortingLayer < b.SortingLayer : a.SortingOrder < b.SortingOrder;
+    };
+    int seen = 0;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        testing_support::RunFrames(e, 1);
+        for (const game::Monster* m : game::Monster::MonsterContainer) {
+            std::vector<engine::SpriteRenderer*> sprites;
+            m->GetObject().GetComponentsInChildren<engine::SpriteRenderer>(sprites, false);
+            for (const engine::SpriteRenderer* s : sprites) {
+                ++seen;
+                ASSERT_TRUE(behind(back, *s)) << m->GetObject().Name() << " at y " << m->GetObject().Position().y;
+                ASSERT_TRUE(behind(fish, *s)) << m->GetObject().Name();
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(SceneryInBattle, EveryShippedStageHasItsOwnLightAndDarkColours) {
