@@ -26,11 +26,11 @@ constexpr engine::Color kChatInk{0.17f, 0.11f, 0.07f, 1.0f};
 // stands at the centre just over the middle strip, in two columns and three rows clear of one another
 // (a row is taller than a bubble and its drift), so lines that overlap in time stay readable.
 constexpr std::array<engine::Vec2, kChatBubbleCount> kChatBubbleTips{{
-    {300.0f, 770.0f},
-    {780.0f, 770.0f},
-    {300.0f, 630.0f},
-    {780.0f, 630.0f},
-    {540.0f, 490.0f},
+    {300.0f, 760.0f},
+    {780.0f, 760.0f},
+    {300.0f, 610.0f},
+    {780.0f, 610.0f},
+    {540.0f, 460.0f},
 }};
 
 engine::AnimationCurve ChatKeys(std::initializer_list<std::pair<float, float>> keys) {
@@ -53,7 +53,7 @@ std::shared_ptr<const engine::AnimClip> ChatPopClip() {
     const engine::AnimationCurve pop = ChatKeys({{0.0f, 0.3f}, {0.14f, 1.08f}, {0.24f, 1.0f}});
     clip->AddTrack("", engine::AnimProperty::ScaleX, pop);
     clip->AddTrack("", engine::AnimProperty::ScaleY, pop);
-    clip->AddCustomTrack("", UiAnimProps::kOffsetY, ChatKeys({{0.0f, 0.0f}, {0.3f, 0.0f}, {1.9f, 26.0f}}));
+    clip->AddCustomTrack("", UiAnimProps::kOffsetY, ChatKeys({{0.0f, 0.0f}, {0.3f, 0.0f}, {1.9f, kChatPopRise}}));
     clip->AddTrack("", engine::AnimProperty::ColorA, ChatKeys({{0.0f, 1.0f}, {1.45f, 1.0f}, {1.9f, 0.0f}}));
     return clip;
 }

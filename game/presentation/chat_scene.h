@@ -27,6 +27,7 @@ struct ChatScene {
 inline constexpr int kChatCanvasOrder = -1;
 inline constexpr int kChatBubbleCount = 5;
 inline constexpr float kChatFontSize = 34.0f;
+inline constexpr float kChatPopRise = 26.0f;  // reference units a bubble drifts up as it fades
 
 // The bubble pops in, drifts up a little and fades out, which is how it leaves the screen.
 std::shared_ptr<const engine::AnimClip> ChatPopClip();

@@ -297,4 +297,35 @@ TEST_F(ChatterInBattle, TheOpeningSaysTwoCommonLinesWhenThePlayersFirstPhaseBegi
     EXPECT_EQ(chat->LinesShown(), 2) << "the opening runs once";
 }
 
+// Bubbles that show together never hide one another, nor the hero they speak for: their boxes (on
+// the reference screen, with the drift of their pop) are apart, and apart from the hero's sprite.
+TEST_F(ChatterInBattle, BubblesStayClearOfOneAnotherAndOfTheHero) {
+    Play(0);
+    testing_support::RunFrames(e, 1);
+    const float unitsPerWorld = 960.0f / data->Board.Layout.CameraHalfHeight;
+    const float drift = game::kChatPopRise;
+    struct Box {
+        float x0, x1, y0, y1;  // reference units; y up from the screen's centre line
+        bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    std::vector<Box> boxes;
+    for (const auto& b : scene.chat.bubbles) {
+        const auto* r = b.Get()->GetObject().GetComponent<engine::ui::RectTransform>();
+        const float left = r->anchoredPosition.x - r->pivot.x * r->sizeDelta.x;
+        const float bottom = r->anchoredPosition.y - r->pivot.y * r->sizeDelta.y;
+        boxes.push_back({left, left + r->sizeDelta.x, bottom, bottom + r->sizeDelta.y + drift});
+        EXPECT_GE(left, 40.0f) << "inside the safe margin";
+        EXPECT_LE(left + r->sizeDelta.x, 1040.0f) << "inside the safe margin";
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(boxes[i].Meets(boxes[j])) << "bubbles " << j + 1 << " and " << i + 1;
+
+    const engine::SpriteRenderer& hero = *scene.scenery.stageColor.Get()->CatSprite.Get();
+    const engine::Vec2 at = hero.GetObject().Position();
+    const engine::Vec2 half{hero.Size.x * 0.5f, hero.Size.y * 0.5f};
+    const Box heroBox{540.0f + (at.x - half.x) * unitsPerWorld, 540.0f + (at.x + half.x) * unitsPerWorld,
+                      (at.y - half.y) * unitsPerWorld, (at.y + half.y) * unitsPerWorld};
+    for (size_t i = 0; i < boxes.size(); ++i) EXPECT_FALSE(boxes[i].Meets(heroBox)) << "bubble " << i + 1;
+}
+
 }  // namespace
