@@ -4,8 +4,12 @@
 
 #include "support/frame_steps.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -199,6 +203,44 @@ TEST(ChatterData, EveryShippedListHasItsOwnFifteenLinesOrMore) {
         total += list->List.size();
     }
     EXPECT_EQ(all.size(), total) << "a line said in two lists, or twice in one";
+}
+
+struct ChatFileBreak {
+    const char* name;
+    const char* file;           // under data/chat
+    const char* content;        // what the file is made to hold; nullptr: the file is gone
+    std::vector<std::string> message;  // every part must appear
+};
+
+TEST(ChatterData, AChatterFileThatCannotBeUsedIsRefusedWithFileAndPlace) {
+    namespace fs = std::filesystem;
+    const std::vector<ChatFileBreak> cases = {
+        {"no lines", "hurt.json", R"({"List": []})", {"hurt.json at /List: expected a list of at least one line"}},
+        {"an empty line", "cell.json", R"({"List": ["Pop!", ""]})", {"cell.json at /List/1: expected a line of chatter"}},
+        {"a misspelt member", "bomb.json", R"({"Lines": ["Boom!"]})", {"bomb.json at /Lines: unknown member"}},
+        {"not a text", "common.json", R"({"List": [3]})", {"common.json at /List/0"}},
+        {"no file", "common.json", nullptr, {"common.json"}},
+    };
+    for (const ChatFileBreak& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::temp_directory_path() / ("chainpaw_chat_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(game::DefaultDataDirectory(), dir, fs::copy_options::recursive);
+        if (c.content)
+            std::ofstream(dir / "chat" / c.file) << c.content;
+        else
+            fs::remove(dir / "chat" / c.file);
+        std::string error;
+        try {
+            game::LoadBattleSceneData(dir.string());
+        } catch (const game::DataError& x) {
+            error = x.what();
+        }
+        fs::remove_all(dir);
+        ASSERT_FALSE(error.empty()) << "the broken chatter loaded";
+        EXPECT_NE(error.find((dir / "chat").string() + "/"), std::string::npos) << error;
+        for (const std::string& part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
 }
 
 // Every shipped line, laid out as the UI pass lays out the bubble's label (its box, font size and
