@@ -272,8 +272,15 @@ StageData ReadStage(const JsonNode& node, const StageContext& ctx, bool listed) 
         flags.Fail("at least one colour that has a normal-cell template in " + ctx.cellFile +
                    " (a stage without one could spawn no cells)");
     if (auto m = node.OptionalMember("NoFeverGauge")) s.NoFeverGauge = m->Bool("true or false");
-    if (auto m = node.OptionalMember("LightColor")) s.LightColor = ReadTint(*m);
-    if (auto m = node.OptionalMember("DarkColor")) s.DarkColor = ReadTint(*m);
+    // A listed stage tints the battle's scenery with its own two colours; left out, every stage
+    // would look alike. The test stage may keep the white defaults.
+    constexpr const char* kTint = "a colour as a list of four numbers from 0 to 1 (red, green, blue, alpha)";
+    auto readTint = [&](const char* member, engine::Color& tint) {
+        std::optional<JsonNode> m = listed ? node.Member(member, kTint) : node.OptionalMember(member);
+        if (m) tint = ReadTint(*m);
+    };
+    readTint("LightColor", s.LightColor);
+    readTint("DarkColor", s.DarkColor);
     // The lobby shows a listed stage by these two pictures, so such a stage must name both; the test
     // stage is never listed and may leave them out. A name given is never empty: it would show nothing.
     auto readPicture = [&](const char* member, std::string& sprite) {

@@ -111,6 +111,7 @@ BattleSceneData LoadBattleSceneData(const std::string& dir) {
     } catch (const std::runtime_error& e) {
         throw DataError(e.what());
     }
+    d.Chat = LoadChatLists(dir);
     return d;
 }
 
@@ -131,6 +132,8 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     s.hud = BuildBattleHud(e, hudCanvas.GetObject(), s.core, data.Game);
     LinkBoardToHud(s.board, s.hud);
     s.attacks = AddPlayerAttacks(e, root, AttackSetup(data, s.hud));
+    s.scenery = AddScenery(e, root);
+    s.chat = AddChatter(e, data.Chat);
 
     // The choice panel covers the whole screen and takes every touch while it is open.
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);

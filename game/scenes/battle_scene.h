@@ -22,6 +22,9 @@
 #include "game/combat/monster_template_data.h"
 #include "game/data/game_data.h"
 #include "game/perks/perk_panel_builder.h"
+#include "game/presentation/chat_list_data.h"
+#include "game/presentation/chat_scene.h"
+#include "game/presentation/scenery_scene.h"
 #include "game/ui/battle_hud_builder.h"
 
 namespace engine {
@@ -40,10 +43,11 @@ struct BattleSceneData {
     MonsterData Monsters;
     BulletTemplateSet Bullets;
     BoardData Board;
+    ChatLists Chat;
 };
 
 // Reads and checks every file the battle needs under dataDirectory: the game data, the monster data
-// (which must agree with the stages), the projectile templates and the board. Throws DataError naming
+// (which must agree with the stages), the projectile templates, the board and the chatter. Throws DataError naming
 // the file, the place and what was expected.
 BattleSceneData LoadBattleSceneData(const std::string& dataDirectory);
 
@@ -61,6 +65,8 @@ struct BattleScene {
     BattleHud hud;
     PerkPanel perks;
     engine::Weak<GameMenu> menu;
+    ChatScene chat;
+    Scenery scenery;
 };
 
 // What a player standing outside the scene (the built-in one) needs to find in it; on the root.
