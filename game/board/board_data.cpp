@@ -32,9 +32,9 @@ std::string CheckBoardData(const BoardData& d) {
 }
 
 BoardData LoadBoardData(const std::string& path) {
-    const nlohmann::ordered_json document = data::JsonNode::ParseFile(path, path);
+    const data::DataFile file = data::DataFile::Open(path);
     data::Loader loader;
-    const BoardData board = loader.Read<BoardData>(data::JsonNode(document, path));
+    const BoardData board = loader.Read<BoardData>(file.Root());
     if (std::string problem = CheckBoardData(board); !problem.empty()) throw DataError(path + ": " + problem);
     return board;
 }

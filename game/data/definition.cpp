@@ -5,18 +5,25 @@
 namespace game::data {
 
 const NameTable<CellColor>& EnumNames<CellColor>::Table() {
-    static const NameTable<CellColor> table("colours", {{"Heart", CellColor::Heart},
-                                                        {"Blue", CellColor::Blue},
-                                                        {"Purple", CellColor::Purple},
-                                                        {"Yellow", CellColor::Yellow},
-                                                        {"Green", CellColor::Green},
-                                                        {"Normal", CellColor::Normal}});
+    // The colours name themselves; the table only gathers them.
+    static const NameTable<CellColor> table("colours", [] {
+        std::vector<NameEntry<CellColor>> entries;
+        for (CellColor c : kAllCellColors) entries.push_back({ToString(c).data(), c});
+        return entries;
+    }());
     return table;
 }
 
 DataFile::DataFile(const std::string& directory, const std::string& fileName)
     : name(directory + "/" + fileName) {
     document = JsonNode::ParseFile(name, name);
+}
+
+DataFile DataFile::Open(const std::string& path) {
+    DataFile file;
+    file.name = path;
+    file.document = JsonNode::ParseFile(path, path);
+    return file;
 }
 
 DataFile DataFile::FromText(const std::string& text, const std::string& name) {

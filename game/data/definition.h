@@ -173,6 +173,8 @@ struct DataFile {
     std::string name;
     // Reads directory/fileName; messages name it so.
     DataFile(const std::string& directory, const std::string& fileName);
+    // Reads the file at path; messages name it so.
+    static DataFile Open(const std::string& path);
     // A document already in memory, named name in messages.
     static DataFile FromText(const std::string& text, const std::string& name);
     JsonNode Root() const { return JsonNode(document, name); }

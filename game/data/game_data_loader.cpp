@@ -419,9 +419,8 @@ struct DefinitionOf<game_data_defs::PerkRecord> {
 
 namespace game {
 
-namespace {
+namespace game_data_defs {
 
-using namespace game_data_defs;
 using data::DataFile;
 using data::JsonNode;
 using data::Loader;
@@ -510,7 +509,7 @@ std::vector<PerkData> ReadPerkTable(Loader& loader, const DataFile& file, const 
     return perks;
 }
 
-}  // namespace
+}  // namespace game_data_defs
 
 std::string DefaultDataDirectory() {
     return FindDataRoot() + "/data";
@@ -521,6 +520,7 @@ GameData LoadGameData(const std::string& directory) {
 }
 
 GameData LoadGameData(const std::string& directory, const MonsterData& monsterData) {
+    using namespace game_data_defs;
     GameData d;
     Loader loader;
     Context ctx;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace game::data {
@@ -28,6 +29,7 @@ class NameTable {
 
     // what: the table's name in messages, in the plural ("effect types").
     NameTable(const char* what, std::initializer_list<Entry> entries) : what_(what), entries_(entries) {}
+    NameTable(const char* what, std::vector<Entry> entries) : what_(what), entries_(std::move(entries)) {}
 
     const char* What() const { return what_; }
     const std::vector<Entry>& Entries() const { return entries_; }
