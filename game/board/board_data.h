@@ -1,6 +1,6 @@
 // The board's authored values, read from data/board/board.json. Every member has a default, so a
-// file lists only what it changes; an unknown member or one of the wrong kind stops the load with a
-// message naming the file, the JSON pointer and what was expected.
+// file lists only what it changes; an unknown member, one of the wrong kind or a value out of its range
+// stops the load with a message naming the file, the JSON pointer and what was expected.
 #pragma once
 
 #include <string>
@@ -41,13 +41,13 @@ struct BoardLayout {
     float TrailTargetX = 0.0f;  // where trails deliver: the battle display's attack count
     float TrailTargetY = -0.6f;
     static constexpr auto Members() {
-        return std::tuple{data::Member{"CameraHalfHeight", &BoardLayout::CameraHalfHeight},
+        return std::tuple{data::Member{"CameraHalfHeight", &BoardLayout::CameraHalfHeight}.Above(0),
                           data::Member{"Left", &BoardLayout::Left},
                           data::Member{"Right", &BoardLayout::Right},
                           data::Member{"Floor", &BoardLayout::Floor},
                           data::Member{"Ceiling", &BoardLayout::Ceiling},
-                          data::Member{"WallThickness", &BoardLayout::WallThickness},
-                          data::Member{"SpawnerCount", &BoardLayout::SpawnerCount},
+                          data::Member{"WallThickness", &BoardLayout::WallThickness}.Above(0),
+                          data::Member{"SpawnerCount", &BoardLayout::SpawnerCount}.AtLeast(0),
                           data::Member{"SpawnerSpacing", &BoardLayout::SpawnerSpacing},
                           data::Member{"SpawnerY", &BoardLayout::SpawnerY},
                           data::Member{"TrailTargetX", &BoardLayout::TrailTargetX},
@@ -65,9 +65,9 @@ struct BoardCellBody {
     float LinearDamping = 0.1f;
     float AngularDamping = 0.5f;
     static constexpr auto Members() {
-        return std::tuple{data::Member{"Radius", &BoardCellBody::Radius},
+        return std::tuple{data::Member{"Radius", &BoardCellBody::Radius}.Above(0),
                           data::Member{"SpriteSize", &BoardCellBody::SpriteSize},
-                          data::Member{"Mass", &BoardCellBody::Mass},
+                          data::Member{"Mass", &BoardCellBody::Mass}.Above(0),
                           data::Member{"GravityScale", &BoardCellBody::GravityScale},
                           data::Member{"Friction", &BoardCellBody::Friction},
                           data::Member{"Bounciness", &BoardCellBody::Bounciness},
@@ -90,13 +90,13 @@ struct BoardTuning {
     float bombForce = 2.0f;
     static constexpr auto Members() {
         return std::tuple{
-            data::Member{"cellDistance", &BoardTuning::cellDistance},
-            data::Member{"setDelay", &BoardTuning::setDelay},
-            data::Member{"destroyDelayNormal", &BoardTuning::destroyDelayNormal},
-            data::Member{"destroyDelayFever", &BoardTuning::destroyDelayFever},
-            data::Member{"bombDestroyBombDelayNormal", &BoardTuning::bombDestroyBombDelayNormal},
-            data::Member{"bombDestroyBombDelayFever", &BoardTuning::bombDestroyBombDelayFever},
-            data::Member{"bombDistance", &BoardTuning::bombDistance},
+            data::Member{"cellDistance", &BoardTuning::cellDistance}.Above(0),
+            data::Member{"setDelay", &BoardTuning::setDelay}.AtLeast(0),
+            data::Member{"destroyDelayNormal", &BoardTuning::destroyDelayNormal}.AtLeast(0),
+            data::Member{"destroyDelayFever", &BoardTuning::destroyDelayFever}.AtLeast(0),
+            data::Member{"bombDestroyBombDelayNormal", &BoardTuning::bombDestroyBombDelayNormal}.AtLeast(0),
+            data::Member{"bombDestroyBombDelayFever", &BoardTuning::bombDestroyBombDelayFever}.AtLeast(0),
+            data::Member{"bombDistance", &BoardTuning::bombDistance}.Above(0),
             data::Member{"bombDistanceIncrement", &BoardTuning::bombDistanceIncrement},
             data::Member{"bombScaleIncrement", &BoardTuning::bombScaleIncrement},
             data::Member{"bombForce", &BoardTuning::bombForce}};
@@ -111,7 +111,7 @@ struct BoardTrail {
     float RibbonWidth = 0.24f;
     static constexpr auto Members() {
         return std::tuple{data::Member{"AngleVelCurve", &BoardTrail::AngleVelCurve},
-                          data::Member{"VelocityCurve", &BoardTrail::VelocityCurve},
+                          data::Member{"VelocityCurve", &BoardTrail::VelocityCurve}.NotEmpty("a list of at least one key"),
                           data::Member{"HeadSize", &BoardTrail::HeadSize},
                           data::Member{"RibbonTime", &BoardTrail::RibbonTime},
                           data::Member{"RibbonWidth", &BoardTrail::RibbonWidth}};

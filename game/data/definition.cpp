@@ -93,6 +93,19 @@ std::string ColorExpected() {
     return "a colour as a list of four numbers from 0 to 1 (red, green, blue, alpha)";
 }
 
+std::string RangeText(const MemberRule& rule) {
+    auto number = [](double v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    std::string text;
+    if (rule.HasMin) text += (rule.MinExclusive ? " above " : " >= ") + number(rule.Min);
+    if (rule.HasMax) text += (text.empty() ? " <= " : ", <= ") + number(rule.Max);
+    return text;
+}
+
 std::string Vec2Expected(const MemberRule& rule) {
     if (!rule.HasMin) return "two numbers, [x, y]";
     return rule.MinExclusive ? "two numbers above 0, [x, y]" : "two numbers >= 0, [x, y]";

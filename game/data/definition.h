@@ -258,6 +258,8 @@ template <class T, class A>
 struct IsList<std::vector<T, A>> : std::true_type {};
 
 std::string ColorExpected();
+// " above 0", " >= 0, <= 1", ... for a rule's bounds; "" for none.
+std::string RangeText(const MemberRule& rule);
 std::string Vec2Expected(const MemberRule& rule);
 void CheckRange(const JsonNode& node, double value, const MemberRule& rule, std::string_view expected);
 engine::Color ReadTint(const JsonNode& node, const MemberRule& rule);
@@ -276,9 +278,9 @@ std::string ExpectedOf(const MemberRule& rule) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return "true or false";
     } else if constexpr (std::is_same_v<T, int>) {
-        return "a whole number";
+        return "a whole number" + RangeText(rule);
     } else if constexpr (std::is_same_v<T, float>) {
-        return "a number";
+        return "a number" + RangeText(rule);
     } else if constexpr (std::is_same_v<T, std::string>) {
         return "a text";
     } else if constexpr (std::is_same_v<T, engine::Color>) {
