@@ -36,10 +36,4 @@ std::optional<std::string_view> ToString(PerkEffectType type) {
     return std::string_view(name);
 }
 
-std::optional<PerkEffectType> ParsePerkEffectType(std::string_view name) {
-    const PerkEffectType* t = PerkEffectTypeNames().Find(name);
-    if (!t) return std::nullopt;
-    return *t;
-}
-
 }  // namespace game

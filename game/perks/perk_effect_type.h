@@ -43,6 +43,5 @@ constexpr bool IsCustomDamage(PerkEffectType t) {
 const data::NameTable<PerkEffectType>& PerkEffectTypeNames();
 // Names of the defined values; nullopt for any other number.
 std::optional<std::string_view> ToString(PerkEffectType type);
-std::optional<PerkEffectType> ParsePerkEffectType(std::string_view name);
 
 }  // namespace game
