@@ -132,6 +132,9 @@ class Engine {
     // Runs fn as one guarded component call: an exception is logged against c and goes no further.
     template <class F>
     void Guard(Component* c, const char* call, F&& fn);
+    // Logs a failure of c's call the way a guarded call does ("{message} ({call} of {component})"),
+    // for a component that catches failures of its own so that one does not hide the next.
+    void LogCallError(Component* c, const char* call, const char* what);
 
   private:
     friend class Object;
@@ -161,7 +164,6 @@ class Engine {
     void BuildScene(const std::string& name);
     // Unloads the scene and builds name, then any scene a component asked for while it was built.
     void SwitchScene(std::string name);
-    void LogCallError(Component* c, const char* call, const char* what);
 
     std::vector<std::unique_ptr<Object>> objects_;  // unordered; each Object knows its slot
     std::vector<Object*> roots_;

@@ -1,9 +1,8 @@
 #include "game/board/board_data.h"
 
 #include "game/data/data_error.h"
+#include "game/data/definition.h"
 #include "game/data/game_data_loader.h"
-#include "game/data/json_node.h"
-#include "game/data/record_reader.h"
 
 namespace game {
 
@@ -33,9 +32,9 @@ std::string CheckBoardData(const BoardData& d) {
 }
 
 BoardData LoadBoardData(const std::string& path) {
-    const nlohmann::ordered_json document = data::JsonNode::ParseFile(path, path);
-    BoardData board;
-    data::ReadRecord(data::JsonNode(document, path), board);
+    const data::DataFile file = data::DataFile::Open(path);
+    data::Loader loader;
+    const BoardData board = loader.Read<BoardData>(file.Root());
     if (std::string problem = CheckBoardData(board); !problem.empty()) throw DataError(path + ": " + problem);
     return board;
 }

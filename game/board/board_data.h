@@ -1,6 +1,6 @@
 // The board's authored values, read from data/board/board.json. Every member has a default, so a
-// file lists only what it changes; an unknown member or one of the wrong kind stops the load with a
-// message naming the file, the JSON pointer and what was expected.
+// file lists only what it changes; an unknown member, one of the wrong kind or a value out of its range
+// stops the load with a message naming the file, the JSON pointer and what was expected.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/anim/curve.h"
-#include "engine/json/json.h"
+#include "game/data/definition.h"
 
 namespace game {
 
@@ -17,11 +17,11 @@ struct BoardCurveKey {
     float value = 0.0f;
     float inTangent = 0.0f;
     float outTangent = 0.0f;
-    static constexpr auto Fields() {
-        return std::tuple{engine::JsonField{"time", &BoardCurveKey::time},
-                          engine::JsonField{"value", &BoardCurveKey::value},
-                          engine::JsonField{"inTangent", &BoardCurveKey::inTangent},
-                          engine::JsonField{"outTangent", &BoardCurveKey::outTangent}};
+    static constexpr auto Members() {
+        return std::tuple{data::Member{"time", &BoardCurveKey::time},
+                          data::Member{"value", &BoardCurveKey::value},
+                          data::Member{"inTangent", &BoardCurveKey::inTangent},
+                          data::Member{"outTangent", &BoardCurveKey::outTangent}};
     }
 };
 
@@ -40,18 +40,18 @@ struct BoardLayout {
     float SpawnerY = -1.5f;
     float TrailTargetX = 0.0f;  // where trails deliver: the battle display's attack count
     float TrailTargetY = -0.6f;
-    static constexpr auto Fields() {
-        return std::tuple{engine::JsonField{"CameraHalfHeight", &BoardLayout::CameraHalfHeight},
-                          engine::JsonField{"Left", &BoardLayout::Left},
-                          engine::JsonField{"Right", &BoardLayout::Right},
-                          engine::JsonField{"Floor", &BoardLayout::Floor},
-                          engine::JsonField{"Ceiling", &BoardLayout::Ceiling},
-                          engine::JsonField{"WallThickness", &BoardLayout::WallThickness},
-                          engine::JsonField{"SpawnerCount", &BoardLayout::SpawnerCount},
-                          engine::JsonField{"SpawnerSpacing", &BoardLayout::SpawnerSpacing},
-                          engine::JsonField{"SpawnerY", &BoardLayout::SpawnerY},
-                          engine::JsonField{"TrailTargetX", &BoardLayout::TrailTargetX},
-                          engine::JsonField{"TrailTargetY", &BoardLayout::TrailTargetY}};
+    static constexpr auto Members() {
+        return std::tuple{data::Member{"CameraHalfHeight", &BoardLayout::CameraHalfHeight}.Above(0),
+                          data::Member{"Left", &BoardLayout::Left},
+                          data::Member{"Right", &BoardLayout::Right},
+                          data::Member{"Floor", &BoardLayout::Floor},
+                          data::Member{"Ceiling", &BoardLayout::Ceiling},
+                          data::Member{"WallThickness", &BoardLayout::WallThickness}.Above(0),
+                          data::Member{"SpawnerCount", &BoardLayout::SpawnerCount}.AtLeast(0),
+                          data::Member{"SpawnerSpacing", &BoardLayout::SpawnerSpacing},
+                          data::Member{"SpawnerY", &BoardLayout::SpawnerY},
+                          data::Member{"TrailTargetX", &BoardLayout::TrailTargetX},
+                          data::Member{"TrailTargetY", &BoardLayout::TrailTargetY}};
     }
 };
 
@@ -64,15 +64,15 @@ struct BoardCellBody {
     float Bounciness = 0.05f;
     float LinearDamping = 0.1f;
     float AngularDamping = 0.5f;
-    static constexpr auto Fields() {
-        return std::tuple{engine::JsonField{"Radius", &BoardCellBody::Radius},
-                          engine::JsonField{"SpriteSize", &BoardCellBody::SpriteSize},
-                          engine::JsonField{"Mass", &BoardCellBody::Mass},
-                          engine::JsonField{"GravityScale", &BoardCellBody::GravityScale},
-                          engine::JsonField{"Friction", &BoardCellBody::Friction},
-                          engine::JsonField{"Bounciness", &BoardCellBody::Bounciness},
-                          engine::JsonField{"LinearDamping", &BoardCellBody::LinearDamping},
-                          engine::JsonField{"AngularDamping", &BoardCellBody::AngularDamping}};
+    static constexpr auto Members() {
+        return std::tuple{data::Member{"Radius", &BoardCellBody::Radius}.Above(0),
+                          data::Member{"SpriteSize", &BoardCellBody::SpriteSize},
+                          data::Member{"Mass", &BoardCellBody::Mass}.Above(0),
+                          data::Member{"GravityScale", &BoardCellBody::GravityScale},
+                          data::Member{"Friction", &BoardCellBody::Friction},
+                          data::Member{"Bounciness", &BoardCellBody::Bounciness},
+                          data::Member{"LinearDamping", &BoardCellBody::LinearDamping},
+                          data::Member{"AngularDamping", &BoardCellBody::AngularDamping}};
     }
 };
 
@@ -88,18 +88,18 @@ struct BoardTuning {
     float bombDistanceIncrement = 0.12f;
     float bombScaleIncrement = 0.04f;
     float bombForce = 2.0f;
-    static constexpr auto Fields() {
+    static constexpr auto Members() {
         return std::tuple{
-            engine::JsonField{"cellDistance", &BoardTuning::cellDistance},
-            engine::JsonField{"setDelay", &BoardTuning::setDelay},
-            engine::JsonField{"destroyDelayNormal", &BoardTuning::destroyDelayNormal},
-            engine::JsonField{"destroyDelayFever", &BoardTuning::destroyDelayFever},
-            engine::JsonField{"bombDestroyBombDelayNormal", &BoardTuning::bombDestroyBombDelayNormal},
-            engine::JsonField{"bombDestroyBombDelayFever", &BoardTuning::bombDestroyBombDelayFever},
-            engine::JsonField{"bombDistance", &BoardTuning::bombDistance},
-            engine::JsonField{"bombDistanceIncrement", &BoardTuning::bombDistanceIncrement},
-            engine::JsonField{"bombScaleIncrement", &BoardTuning::bombScaleIncrement},
-            engine::JsonField{"bombForce", &BoardTuning::bombForce}};
+            data::Member{"cellDistance", &BoardTuning::cellDistance}.Above(0),
+            data::Member{"setDelay", &BoardTuning::setDelay}.AtLeast(0),
+            data::Member{"destroyDelayNormal", &BoardTuning::destroyDelayNormal}.AtLeast(0),
+            data::Member{"destroyDelayFever", &BoardTuning::destroyDelayFever}.AtLeast(0),
+            data::Member{"bombDestroyBombDelayNormal", &BoardTuning::bombDestroyBombDelayNormal}.AtLeast(0),
+            data::Member{"bombDestroyBombDelayFever", &BoardTuning::bombDestroyBombDelayFever}.AtLeast(0),
+            data::Member{"bombDistance", &BoardTuning::bombDistance}.Above(0),
+            data::Member{"bombDistanceIncrement", &BoardTuning::bombDistanceIncrement},
+            data::Member{"bombScaleIncrement", &BoardTuning::bombScaleIncrement},
+            data::Member{"bombForce", &BoardTuning::bombForce}};
     }
 };
 
@@ -109,12 +109,12 @@ struct BoardTrail {
     float HeadSize = 0.5f;
     float RibbonTime = 0.22f;  // real seconds each ribbon sample lives
     float RibbonWidth = 0.24f;
-    static constexpr auto Fields() {
-        return std::tuple{engine::JsonField{"AngleVelCurve", &BoardTrail::AngleVelCurve},
-                          engine::JsonField{"VelocityCurve", &BoardTrail::VelocityCurve},
-                          engine::JsonField{"HeadSize", &BoardTrail::HeadSize},
-                          engine::JsonField{"RibbonTime", &BoardTrail::RibbonTime},
-                          engine::JsonField{"RibbonWidth", &BoardTrail::RibbonWidth}};
+    static constexpr auto Members() {
+        return std::tuple{data::Member{"AngleVelCurve", &BoardTrail::AngleVelCurve},
+                          data::Member{"VelocityCurve", &BoardTrail::VelocityCurve}.NotEmpty("a list of at least one key"),
+                          data::Member{"HeadSize", &BoardTrail::HeadSize},
+                          data::Member{"RibbonTime", &BoardTrail::RibbonTime},
+                          data::Member{"RibbonWidth", &BoardTrail::RibbonWidth}};
     }
 };
 
@@ -126,14 +126,14 @@ struct BoardEffects {
     float NumberFontSize = 0.42f;  // order numbers, before the growth by place
     float CountFontSize = 0.44f;
     float LineWidth = 0.12f;
-    static constexpr auto Fields() {
-        return std::tuple{engine::JsonField{"PopLifeTime", &BoardEffects::PopLifeTime},
-                          engine::JsonField{"PopParticles", &BoardEffects::PopParticles},
-                          engine::JsonField{"LabelLifeTime", &BoardEffects::LabelLifeTime},
-                          engine::JsonField{"LabelRise", &BoardEffects::LabelRise},
-                          engine::JsonField{"NumberFontSize", &BoardEffects::NumberFontSize},
-                          engine::JsonField{"CountFontSize", &BoardEffects::CountFontSize},
-                          engine::JsonField{"LineWidth", &BoardEffects::LineWidth}};
+    static constexpr auto Members() {
+        return std::tuple{data::Member{"PopLifeTime", &BoardEffects::PopLifeTime},
+                          data::Member{"PopParticles", &BoardEffects::PopParticles},
+                          data::Member{"LabelLifeTime", &BoardEffects::LabelLifeTime},
+                          data::Member{"LabelRise", &BoardEffects::LabelRise},
+                          data::Member{"NumberFontSize", &BoardEffects::NumberFontSize},
+                          data::Member{"CountFontSize", &BoardEffects::CountFontSize},
+                          data::Member{"LineWidth", &BoardEffects::LineWidth}};
     }
 };
 
@@ -143,11 +143,11 @@ struct BoardData {
     BoardTuning Manager;
     BoardTrail Trail;
     BoardEffects Effects;
-    static constexpr auto Fields() {
+    static constexpr auto Members() {
         return std::tuple{
-            engine::JsonField{"Layout", &BoardData::Layout}, engine::JsonField{"Cell", &BoardData::Cell},
-            engine::JsonField{"Manager", &BoardData::Manager}, engine::JsonField{"Trail", &BoardData::Trail},
-            engine::JsonField{"Effects", &BoardData::Effects}};
+            data::Member{"Layout", &BoardData::Layout}, data::Member{"Cell", &BoardData::Cell},
+            data::Member{"Manager", &BoardData::Manager}, data::Member{"Trail", &BoardData::Trail},
+            data::Member{"Effects", &BoardData::Effects}};
     }
 };
 

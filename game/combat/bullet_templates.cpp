@@ -20,349 +20,411 @@
 #include "game/combat/bullet_spawn_obj_when_hit.h"
 #include "game/combat/bullet_vfx.h"
 #include "game/combat/explosion.h"
-#include "game/data/data_reads.h"
-#include "game/data/json_node.h"
+#include "game/data/definition.h"
 
 namespace game {
 
-namespace {
+namespace bullet_defs {
 
-using data::JsonNode;
-using data::ReadTint;
-using Json = nlohmann::ordered_json;
-
-constexpr const char* kFileName = "bullets/bullet_templates.json";
-
-// A template name read from the data, with the place it was read, so that a name that matches no
-// template can be reported where it was written.
-struct Reference {
-    std::string Name;
-    JsonNode Node;
-    enum Kind { Any, Projectile } Want;
-};
-
-class Reader {
-  public:
-    std::vector<Reference> references;
-
-    std::string TemplateName(const JsonNode& node, bool required, Reference::Kind want = Reference::Any) {
-        std::string name = node.String(required ? "the name of a template of this file"
-                                                : "the name of a template of this file, or \"\" for none");
-        if (name.empty()) {
-            if (required) node.Fail("the name of a template of this file");
-            return name;
-        }
-        references.push_back({name, node, want});
-        return name;
-    }
-};
-
-CellColor ReadColor(const JsonNode& node) {
-    constexpr const char* kExpected = "one of the colours Heart, Blue, Purple, Yellow, Green, Normal";
-    auto c = ParseCellColor(node.String(kExpected));
-    if (!c) node.Fail(kExpected);
-    return *c;
-}
-
-PerkEffectType ReadGate(const JsonNode& node) {
-    constexpr const char* kExpected =
-        "None or a special effect: PurpleBulletSplit, NormalBulletExplosion, GreenBulletReflectSpawn, "
-        "YellowBulletSpawnExplosion";
-    auto t = ParsePerkEffectType(node.String(kExpected));
-    if (!t || !(*t == PerkEffectType::None || IsSpecialEffect(*t))) node.Fail(kExpected);
-    return *t;
-}
-
-PerkEffectType ReadCustomDamage(const JsonNode& node) {
-    constexpr const char* kExpected = "None, PurpleSmallBulletDamage or BlueTargetOnlyDamage";
-    auto t = ParsePerkEffectType(node.String(kExpected));
-    if (!t || !(*t == PerkEffectType::None || IsCustomDamage(*t))) node.Fail(kExpected);
-    return *t;
-}
-
-float Positive(const JsonNode& node, const char* expected) {
-    float v = node.Number(expected);
-    if (!(v > 0.0f)) node.Fail(expected);
-    return v;
-}
-
-BulletVisual ReadVisual(const JsonNode& node) {
-    node.Object({"Sprite", "Size", "Tint", "SortingOrder", "TrailTime", "TrailWidth", "TrailColor"});
-    BulletVisual v;
-    if (auto m = node.OptionalMember("Sprite")) v.Sprite = m->String("a picture path under assets/");
-    if (auto m = node.OptionalMember("Size")) {
-        constexpr const char* kExpected = "a size in world units as two numbers above 0 (width, height)";
-        auto items = m->Items(kExpected);
-        if (items.size() != 2) m->Fail(kExpected);
-        v.Size = {Positive(items[0], kExpected), Positive(items[1], kExpected)};
-    }
-    if (auto m = node.OptionalMember("Tint")) v.Tint = ReadTint(*m);
-    if (auto m = node.OptionalMember("SortingOrder")) v.SortingOrder = m->Int("a whole number");
-    if (auto m = node.OptionalMember("TrailTime")) v.TrailTime = m->NumberAtLeast(0.0f, "seconds >= 0");
-    if (auto m = node.OptionalMember("TrailWidth")) v.TrailWidth = m->NumberAtLeast(0.0f, "world units >= 0");
-    if (auto m = node.OptionalMember("TrailColor")) v.TrailColor = ReadTint(*m);
-    return v;
-}
-
+using data::Member;
 using Adder = std::function<void(engine::Object&)>;
 
-bool OptionalBool(const JsonNode& parent, std::string_view name, bool fallback) {
-    auto m = parent.OptionalMember(name);
-    return m ? m->Bool("true or false") : fallback;
+constexpr const char* kFileName = "bullets/bullet_templates.json";
+// The tables the file's names are looked up in; any template of the file is in the last.
+constexpr const char* kProjectiles = "projectile template";
+constexpr const char* kExplosions = "explosion template";
+constexpr const char* kEffects = "effect template";
+constexpr const char* kAnyTemplate = "template of this file";
+constexpr const char* kOptionalTemplate = "the name of a template of this file, or \"\" for none";
+constexpr const char* kRequiredTemplate = "the name of a template of this file";
+
+bool GateOrNone(int t) {
+    return PerkEffectType(t) == PerkEffectType::None || IsSpecialEffect(PerkEffectType(t));
 }
-int OptionalInt(const JsonNode& parent, std::string_view name, int fallback) {
-    auto m = parent.OptionalMember(name);
-    return m ? m->Int("a whole number") : fallback;
+bool CustomDamageOrNone(int t) {
+    return PerkEffectType(t) == PerkEffectType::None || IsCustomDamage(PerkEffectType(t));
 }
-std::string OptionalTemplate(Reader& reader, const JsonNode& parent, std::string_view name) {
-    auto m = parent.OptionalMember(name);
-    return m ? reader.TemplateName(*m, false) : std::string();
-}
-PerkEffectType OptionalGate(const JsonNode& parent) {
-    auto m = parent.OptionalMember("UnlockBy");
-    return m ? ReadGate(*m) : PerkEffectType::None;
-}
+constexpr const char* kGateExpected =
+    "None or a special effect: PurpleBulletSplit, NormalBulletExplosion, GreenBulletReflectSpawn, "
+    "YellowBulletSpawnExplosion";
+
+// Every component's settings carry the "Type" that chose it.
+struct ComponentDef {
+    std::string Type;
+};
+
+struct MoveDirectionDef : ComponentDef {
+    bool ReflectOnBoard = false;
+    std::string reflectionVfx;
+    static constexpr auto Members() {
+        using D = MoveDirectionDef;
+        return std::tuple{Member{"Type", &D::Type}, Member{"ReflectOnBoard", &D::ReflectOnBoard},
+                          Member{"reflectionVfx", &D::reflectionVfx}.Expect(kOptionalTemplate).RefersTo(kAnyTemplate)};
+    }
+    void Apply(BulletMoveDirection& c) const {
+        c.ReflectOnBoard = ReflectOnBoard;
+        c.reflectionVfx = reflectionVfx;
+    }
+};
+
+struct MoveToPositionDef : ComponentDef {
+    bool DespawnAfterTargetReached = false;
+    static constexpr auto Members() {
+        using D = MoveToPositionDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"DespawnAfterTargetReached", &D::DespawnAfterTargetReached}};
+    }
+    void Apply(BulletMoveToPosition& c) const { c.DespawnAfterTargetReached = DespawnAfterTargetReached; }
+};
+
+struct MoveToTargetDef : ComponentDef {
+    static constexpr auto Members() { return std::tuple{Member{"Type", &MoveToTargetDef::Type}}; }
+    void Apply(BulletMoveToTarget&) const {}
+};
+
+struct DurationDef : ComponentDef {
+    float Duration = 0.0f;
+    static constexpr auto Members() {
+        using D = DurationDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"Duration", &D::Duration}.Required().Above(0).Expect("seconds above 0")};
+    }
+    void Apply(BulletDuration& c) const { c.Duration = Duration; }
+};
+
+struct MaxDistanceDef : ComponentDef {
+    float MaxDistance = 0.0f;
+    static constexpr auto Members() {
+        using D = MaxDistanceDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"MaxDistance", &D::MaxDistance}.Required().Above(0).Expect("world units above 0")};
+    }
+    void Apply(BulletMaxDistance& c) const { c.MaxDistance = MaxDistance; }
+};
+
+struct AttackBasicDef : ComponentDef {
+    int MaxCount = 0;
+    int SlowTurn = 0;
+    static constexpr auto Members() {
+        using D = AttackBasicDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"MaxCount", &D::MaxCount}.Required().AtLeast(0).Expect(
+                              "a hit count >= 0 (0 for no limit)"),
+                          Member{"SlowTurn", &D::SlowTurn}.AtLeast(0).Expect("enemy phases >= 0")};
+    }
+    void Apply(BulletAttackBasic& c) const {
+        c.MaxCount = MaxCount;
+        c.SlowTurn = SlowTurn;
+    }
+};
+
+struct AttackChainDef : ComponentDef {
+    int TargetChainCount = 1;
+    std::string targetReachVfx;
+    static constexpr auto Members() {
+        using D = AttackChainDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"TargetChainCount", &D::TargetChainCount}.Required().AtLeast(1).Expect(
+                              "a number of targets >= 1"),
+                          Member{"targetReachVfx", &D::targetReachVfx}.Expect(kOptionalTemplate).RefersTo(kAnyTemplate)};
+    }
+    void Apply(BulletAttackChain& c) const {
+        c.TargetChainCount = TargetChainCount;
+        c.targetReachVfx = targetReachVfx;
+    }
+};
+
+struct AttackOnlyTargetDef : ComponentDef {
+    bool ReservedAttack = true;
+    static constexpr auto Members() {
+        using D = AttackOnlyTargetDef;
+        return std::tuple{Member{"Type", &D::Type}, Member{"ReservedAttack", &D::ReservedAttack}};
+    }
+    void Apply(BulletAttackOnlyTaget& c) const { c.ReservedAttack = ReservedAttack; }
+};
+
+struct SpawnWhenDespawnDef : ComponentDef {
+    std::string obj;
+    static constexpr auto Members() {
+        using D = SpawnWhenDespawnDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"obj", &D::obj}.Required().Expect(kRequiredTemplate).NotEmpty().RefersTo(kAnyTemplate)};
+    }
+    void Apply(BulletSpawnAObjWhenDespawn& c) const { c.obj = obj; }
+};
+
+struct SpawnWhenAttackDef : ComponentDef {
+    std::vector<BulletSpawnBullet> Bullets;
+    PerkEffectType UnlockBy = PerkEffectType::None;
+    int Count = 1;
+    static constexpr auto Members() {
+        using D = SpawnWhenAttackDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"Bullets", &D::Bullets}.Required().Expect(
+                              "a list of {\"Angle\": degrees, \"Bullet\": projectile template}"),
+                          Member{"UnlockBy", &D::UnlockBy}.Only(GateOrNone).Expect(kGateExpected),
+                          Member{"Count", &D::Count}};
+    }
+    void Apply(BulletSpawnBulletWhenAttack& c) const {
+        c.Bullets = Bullets;
+        c.UnlockBy = UnlockBy;
+        c.Count = Count;
+    }
+};
+
+struct SpawnWhenReflectDef : ComponentDef {
+    std::string spawnBullet;
+    PerkEffectType UnlockBy = PerkEffectType::None;
+    static constexpr auto Members() {
+        using D = SpawnWhenReflectDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"spawnBullet", &D::spawnBullet}
+                              .Required()
+                              .Expect(kRequiredTemplate)
+                              .NotEmpty()
+                              .RefersTo(kProjectiles),
+                          Member{"UnlockBy", &D::UnlockBy}.Only(GateOrNone).Expect(kGateExpected)};
+    }
+    void Apply(BulletSpawnBulletWhenReflect& c) const {
+        c.spawnBullet = spawnBullet;
+        c.UnlockBy = UnlockBy;
+    }
+};
+
+struct SpawnWhenHitDef : ComponentDef {
+    std::string obj;
+    PerkEffectType UnlockBy = PerkEffectType::None;
+    int Count = 1;
+    static constexpr auto Members() {
+        using D = SpawnWhenHitDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"obj", &D::obj}.Required().Expect(kRequiredTemplate).NotEmpty().RefersTo(kAnyTemplate),
+                          Member{"UnlockBy", &D::UnlockBy}.Only(GateOrNone).Expect(kGateExpected),
+                          Member{"Count", &D::Count}};
+    }
+    void Apply(BulletSpawnObjWhenHit& c) const {
+        c.obj = obj;
+        c.UnlockBy = UnlockBy;
+        c.Count = Count;
+    }
+};
+
+struct VfxDef : ComponentDef {
+    std::string DestroyVfx, HitFirstVfx, HitPenetrateVfx;
+    static constexpr auto Members() {
+        using D = VfxDef;
+        return std::tuple{Member{"Type", &D::Type},
+                          Member{"DestroyVfx", &D::DestroyVfx}.Expect(kOptionalTemplate).RefersTo(kAnyTemplate),
+                          Member{"HitFirstVfx", &D::HitFirstVfx}.Expect(kOptionalTemplate).RefersTo(kAnyTemplate),
+                          Member{"HitPenetrateVfx", &D::HitPenetrateVfx}.Expect(kOptionalTemplate).RefersTo(
+                              kAnyTemplate)};
+    }
+    void Apply(BulletVfx& c) const {
+        c.DestroyVfx = DestroyVfx;
+        c.HitFirstVfx = HitFirstVfx;
+        c.HitPenetrateVfx = HitPenetrateVfx;
+    }
+};
 
 // One behaviour component: its settings read now, added to each copy later.
-Adder ReadComponent(Reader& reader, const JsonNode& node, std::string& type) {
-    constexpr const char* kTypes =
-        "a component type: BulletMoveDirection, BulletMoveToPosition, BulletMoveToTarget, BulletDuration, "
-        "BulletMaxDistance, BulletAttackBasic, BulletAttackChain, BulletAttackOnlyTaget, "
-        "BulletSpawnAObjWhenDespawn, BulletSpawnBulletWhenAttack, BulletSpawnBulletWhenReflect, "
-        "BulletSpawnObjWhenHit, BulletVfx";
-    JsonNode typeNode = node.Member("Type", kTypes);
-    type = typeNode.String(kTypes);
+template <class Def, class Component>
+Adder ReadComponent(data::Loader& loader, const data::JsonNode& node) {
+    const Def def = loader.Read<Def>(node);
+    return [def](engine::Object& o) { o.AddComponentWith<Component>([&](Component& c) { def.Apply(c); }); };
+}
 
-    if (type == "BulletMoveDirection") {
-        node.Object({"Type", "ReflectOnBoard", "reflectionVfx"});
-        bool reflect = OptionalBool(node, "ReflectOnBoard", false);
-        std::string vfx = OptionalTemplate(reader, node, "reflectionVfx");
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletMoveDirection>([&](BulletMoveDirection& c) {
-                c.ReflectOnBoard = reflect;
-                c.reflectionVfx = vfx;
-            });
-        };
+struct ColorProjectilesDef {
+    std::string Heart, Blue, Purple, Yellow, Green, Normal;
+    static constexpr auto Members() {
+        using D = ColorProjectilesDef;
+        constexpr const char* kExpected = "a projectile template";
+        return std::tuple{Member{"Heart", &D::Heart}.Expect(kExpected).RefersTo(kProjectiles),
+                          Member{"Blue", &D::Blue}.Expect(kExpected).RefersTo(kProjectiles),
+                          Member{"Purple", &D::Purple}.Expect(kExpected).RefersTo(kProjectiles),
+                          Member{"Yellow", &D::Yellow}.Expect(kExpected).RefersTo(kProjectiles),
+                          Member{"Green", &D::Green}.Expect(kExpected).RefersTo(kProjectiles),
+                          Member{"Normal", &D::Normal}.Expect(kExpected).RefersTo(kProjectiles)};
     }
-    if (type == "BulletMoveToPosition") {
-        node.Object({"Type", "DespawnAfterTargetReached"});
-        bool despawn = OptionalBool(node, "DespawnAfterTargetReached", false);
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletMoveToPosition>(
-                [&](BulletMoveToPosition& c) { c.DespawnAfterTargetReached = despawn; });
-        };
-    }
-    if (type == "BulletMoveToTarget") {
-        node.Object({"Type"});
-        return [](engine::Object& o) { o.AddComponent<BulletMoveToTarget>(); };
-    }
-    if (type == "BulletDuration") {
-        node.Object({"Type", "Duration"});
-        float duration = Positive(node.Member("Duration", "seconds above 0"), "seconds above 0");
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletDuration>([&](BulletDuration& c) { c.Duration = duration; });
-        };
-    }
-    if (type == "BulletMaxDistance") {
-        node.Object({"Type", "MaxDistance"});
-        float distance = Positive(node.Member("MaxDistance", "world units above 0"), "world units above 0");
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletMaxDistance>([&](BulletMaxDistance& c) { c.MaxDistance = distance; });
-        };
-    }
-    if (type == "BulletAttackBasic") {
-        node.Object({"Type", "MaxCount", "SlowTurn"});
-        int maxCount = node.Member("MaxCount", "a hit count (0 for no limit)")
-                           .IntAtLeast(0, "a hit count >= 0 (0 for no limit)");
-        int slow = node.OptionalMember("SlowTurn")
-                       ? node.Member("SlowTurn", "").IntAtLeast(0, "enemy phases >= 0")
-                       : 0;
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletAttackBasic>([&](BulletAttackBasic& c) {
-                c.MaxCount = maxCount;
-                c.SlowTurn = slow;
-            });
-        };
-    }
-    if (type == "BulletAttackChain") {
-        node.Object({"Type", "TargetChainCount", "targetReachVfx"});
-        int count =
-            node.Member("TargetChainCount", "a number of targets").IntAtLeast(1, "a number of targets >= 1");
-        std::string vfx = OptionalTemplate(reader, node, "targetReachVfx");
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletAttackChain>([&](BulletAttackChain& c) {
-                c.TargetChainCount = count;
-                c.targetReachVfx = vfx;
-            });
-        };
-    }
-    if (type == "BulletAttackOnlyTaget") {
-        node.Object({"Type", "ReservedAttack"});
-        bool reserved = OptionalBool(node, "ReservedAttack", true);
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletAttackOnlyTaget>(
-                [&](BulletAttackOnlyTaget& c) { c.ReservedAttack = reserved; });
-        };
-    }
-    if (type == "BulletSpawnAObjWhenDespawn") {
-        node.Object({"Type", "obj"});
-        std::string obj = reader.TemplateName(node.Member("obj", "a template name"), true);
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletSpawnAObjWhenDespawn>(
-                [&](BulletSpawnAObjWhenDespawn& c) { c.obj = obj; });
-        };
-    }
-    if (type == "BulletSpawnBulletWhenAttack") {
-        node.Object({"Type", "Bullets", "UnlockBy", "Count"});
-        constexpr const char* kList = "a list of {\"Angle\": degrees, \"Bullet\": projectile template}";
-        std::vector<BulletSpawnBullet> bullets;
-        for (const JsonNode& entry : node.Member("Bullets", kList).Items(kList)) {
-            entry.Object({"Angle", "Bullet"});
-            BulletSpawnBullet b;
-            b.Angle = entry.Member("Angle", "an angle in degrees").Number("an angle in degrees");
-            b.Bullet = reader.TemplateName(entry.Member("Bullet", "a projectile template"), true,
-                                           Reference::Projectile);
-            bullets.push_back(b);
+    const std::string& Of(CellColor c) const {
+        switch (c) {
+            case CellColor::Heart:
+                return Heart;
+            case CellColor::Blue:
+                return Blue;
+            case CellColor::Purple:
+                return Purple;
+            case CellColor::Yellow:
+                return Yellow;
+            case CellColor::Green:
+                return Green;
+            case CellColor::Normal:
+                break;
         }
-        PerkEffectType gate = OptionalGate(node);
-        int count = OptionalInt(node, "Count", 1);
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletSpawnBulletWhenAttack>([&](BulletSpawnBulletWhenAttack& c) {
-                c.Bullets = bullets;
-                c.UnlockBy = gate;
-                c.Count = count;
-            });
-        };
+        return Normal;
     }
-    if (type == "BulletSpawnBulletWhenReflect") {
-        node.Object({"Type", "spawnBullet", "UnlockBy"});
-        std::string bullet = reader.TemplateName(node.Member("spawnBullet", "a projectile template"), true,
-                                                 Reference::Projectile);
-        PerkEffectType gate = OptionalGate(node);
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletSpawnBulletWhenReflect>([&](BulletSpawnBulletWhenReflect& c) {
-                c.spawnBullet = bullet;
-                c.UnlockBy = gate;
-            });
-        };
+};
+
+struct BulletsFile {
+    std::vector<BulletTemplate> Projectiles;
+    std::vector<ExplosionTemplate> Explosions;
+    std::vector<EffectTemplate> Effects;
+    ColorProjectilesDef ColorProjectiles;
+    static constexpr auto Members() {
+        using D = BulletsFile;
+        return std::tuple{
+            Member{"Projectiles", &D::Projectiles}.Required().Expect("a list of projectiles"),
+            Member{"Explosions", &D::Explosions}.Expect("a list of explosions"),
+            Member{"Effects", &D::Effects}.Expect("a list of effects"),
+            Member{"ColorProjectiles", &D::ColorProjectiles}.Required().Expect(
+                "an object naming each attack's projectile")};
     }
-    if (type == "BulletSpawnObjWhenHit") {
-        node.Object({"Type", "obj", "UnlockBy", "Count"});
-        std::string obj = reader.TemplateName(node.Member("obj", "a template name"), true);
-        PerkEffectType gate = OptionalGate(node);
-        int count = OptionalInt(node, "Count", 1);
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletSpawnObjWhenHit>([&](BulletSpawnObjWhenHit& c) {
-                c.obj = obj;
-                c.UnlockBy = gate;
-                c.Count = count;
-            });
-        };
+};
+
+}  // namespace bullet_defs
+
+}  // namespace game
+
+namespace game::data {
+
+template <>
+struct DefinitionOf<BulletVisual> {
+    using V = BulletVisual;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Sprite", &V::Sprite}.Expect("a picture path under assets/"),
+            Member{"Size", &V::Size}.Above(0).Expect("a size in world units as two numbers above 0 (width, height)"),
+            Member{"Tint", &V::Tint},
+            Member{"SortingOrder", &V::SortingOrder},
+            Member{"TrailTime", &V::TrailTime}.AtLeast(0).Expect("seconds >= 0"),
+            Member{"TrailWidth", &V::TrailWidth}.AtLeast(0).Expect("world units >= 0"),
+            Member{"TrailColor", &V::TrailColor}};
     }
-    if (type == "BulletVfx") {
-        node.Object({"Type", "DestroyVfx", "HitFirstVfx", "HitPenetrateVfx"});
-        std::string destroy = OptionalTemplate(reader, node, "DestroyVfx");
-        std::string first = OptionalTemplate(reader, node, "HitFirstVfx");
-        std::string penetrate = OptionalTemplate(reader, node, "HitPenetrateVfx");
-        return [=](engine::Object& o) {
-            o.AddComponentWith<BulletVfx>([&](BulletVfx& c) {
-                c.DestroyVfx = destroy;
-                c.HitFirstVfx = first;
-                c.HitPenetrateVfx = penetrate;
-            });
-        };
+};
+
+template <>
+struct DefinitionOf<BulletSpawnBullet> {
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Angle", &BulletSpawnBullet::Angle}.Required().Expect("an angle in degrees"),
+            Member{"Bullet", &BulletSpawnBullet::Bullet}.Required().Expect("a projectile template").NotEmpty().RefersTo(
+                bullet_defs::kProjectiles)};
     }
-    typeNode.Fail(kTypes);
+};
+
+template <>
+struct CustomValue<BulletTemplate::Part> {
+    static std::string Expected(const MemberRule&) { return "a behaviour component"; }
+    static void Read(Loader& loader, const JsonNode& node, BulletTemplate::Part& out, const MemberRule&) {
+        const std::string choices = "a component type, " + BulletComponentTypes().Choices();
+        JsonNode type = node.Member("Type", choices);
+        out.Type = type.String(choices);
+        const BulletComponentReader* reader = BulletComponentTypes().Find(out.Type);
+        if (!reader) type.Fail(choices);
+        out.Add = (*reader)(loader, node);
+    }
+};
+
+template <>
+struct DefinitionOf<BulletTemplate> {
+    using T = BulletTemplate;
+    static constexpr auto Members() {
+        using namespace bullet_defs;
+        return std::tuple{
+            Member{"Id", &T::Id}.Required().Expect("a template name").NotEmpty().Key(kProjectiles, "name"),
+            Member{"Color", &T::Color}.Required(),
+            Member{"CustomDamageBuffType", &T::CustomDamageBuffType}.Only(CustomDamageOrNone).Expect(
+                "None, PurpleSmallBulletDamage or BlueTargetOnlyDamage"),
+            Member{"DamageMultiplier", &T::DamageMultiplier}.Required().AtLeast(0).Expect(
+                "a share of the basic attack >= 0"),
+            Member{"Speed", &T::Speed}.Required().AtLeast(0).Expect("world units per second >= 0"),
+            Member{"Size", &T::Size}.Required().AtLeast(0).Expect("a hit radius >= 0"),
+            Member{"DespawnDelay", &T::DespawnDelay}.AtLeast(0).Expect("seconds >= 0"),
+            Member{"Visual", &T::Visual},
+            Member{"Components", &T::Components}.Required().Expect("a list of behaviour components")};
+    }
+};
+
+template <>
+struct DefinitionOf<ExplosionTemplate> {
+    using T = ExplosionTemplate;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Id", &T::Id}.Required().Expect("a template name").NotEmpty().Key(bullet_defs::kExplosions, "name"),
+            Member{"Color", &T::Color}.Required(),
+            Member{"damageMultiplier", &T::damageMultiplier}.Required().AtLeast(0).Expect(
+                "a share of the basic attack >= 0"),
+            Member{"destroyAfter", &T::destroyAfter}.Required().AtLeast(0).Expect("seconds >= 0"),
+            Member{"range", &T::range}.Required().Above(0).Expect("a blast radius above 0"),
+            Member{"Visual", &T::Visual}};
+    }
+};
+
+template <>
+struct DefinitionOf<EffectTemplate> {
+    using T = EffectTemplate;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Id", &T::Id}.Required().Expect("a template name").NotEmpty().Key(bullet_defs::kEffects, "name"),
+            Member{"Lifetime", &T::Lifetime}.Required().Above(0).Expect("seconds above 0"),
+            Member{"Visual", &T::Visual}};
+    }
+};
+
+}  // namespace game::data
+
+namespace game {
+
+const data::NameTable<BulletComponentReader>& BulletComponentTypes() {
+    using namespace bullet_defs;
+    // Listed but used by no shipped template: kept for the authors, who have had them before.
+    constexpr bool kKept = true;
+    static const data::NameTable<BulletComponentReader> table(
+        "bullet component types",
+        {
+            {"BulletMoveDirection", &ReadComponent<MoveDirectionDef, BulletMoveDirection>},
+            {"BulletMoveToPosition", &ReadComponent<MoveToPositionDef, BulletMoveToPosition>, kKept},
+            {"BulletMoveToTarget", &ReadComponent<MoveToTargetDef, BulletMoveToTarget>},
+            {"BulletDuration", &ReadComponent<DurationDef, BulletDuration>},
+            {"BulletMaxDistance", &ReadComponent<MaxDistanceDef, BulletMaxDistance>},
+            {"BulletAttackBasic", &ReadComponent<AttackBasicDef, BulletAttackBasic>},
+            {"BulletAttackChain", &ReadComponent<AttackChainDef, BulletAttackChain>},
+            {"BulletAttackOnlyTaget", &ReadComponent<AttackOnlyTargetDef, BulletAttackOnlyTaget>},
+            {"BulletSpawnAObjWhenDespawn", &ReadComponent<SpawnWhenDespawnDef, BulletSpawnAObjWhenDespawn>, kKept},
+            {"BulletSpawnBulletWhenAttack", &ReadComponent<SpawnWhenAttackDef, BulletSpawnBulletWhenAttack>},
+            {"BulletSpawnBulletWhenReflect", &ReadComponent<SpawnWhenReflectDef, BulletSpawnBulletWhenReflect>},
+            {"BulletSpawnObjWhenHit", &ReadComponent<SpawnWhenHitDef, BulletSpawnObjWhenHit>},
+            {"BulletVfx", &ReadComponent<VfxDef, BulletVfx>},
+        });
+    return table;
 }
 
-BulletTemplate ReadProjectile(Reader& reader, const JsonNode& node) {
-    node.Object({"Id", "Color", "CustomDamageBuffType", "DamageMultiplier", "Speed", "Size", "DespawnDelay",
-                 "Visual", "Components"});
-    BulletTemplate t;
-    t.Id = node.Member("Id", "a template name").String("a template name");
-    t.Color = ReadColor(node.Member("Color", "the projectile's colour"));
-    if (auto m = node.OptionalMember("CustomDamageBuffType")) t.CustomDamageBuffType = ReadCustomDamage(*m);
-    t.DamageMultiplier = node.Member("DamageMultiplier", "a share of the basic attack")
-                             .NumberAtLeast(0.0f, "a share of the basic attack >= 0");
-    t.Speed =
-        node.Member("Speed", "world units per second").NumberAtLeast(0.0f, "world units per second >= 0");
-    t.Size = node.Member("Size", "the hit radius").NumberAtLeast(0.0f, "a hit radius >= 0");
-    if (auto m = node.OptionalMember("DespawnDelay")) t.DespawnDelay = m->NumberAtLeast(0.0f, "seconds >= 0");
-    if (auto m = node.OptionalMember("Visual")) t.Visual = ReadVisual(*m);
-    constexpr const char* kList = "a list of behaviour components";
-    for (const JsonNode& c : node.Member("Components", kList).Items(kList)) {
-        BulletTemplate::Part part;
-        part.Add = ReadComponent(reader, c, part.Type);
-        t.Components.push_back(std::move(part));
-    }
-    return t;
-}
+namespace {
 
-ExplosionTemplate ReadExplosion(const JsonNode& node) {
-    node.Object({"Id", "Color", "damageMultiplier", "destroyAfter", "range", "Visual"});
-    ExplosionTemplate t;
-    t.Id = node.Member("Id", "a template name").String("a template name");
-    t.Color = ReadColor(node.Member("Color", "the explosion's colour"));
-    t.damageMultiplier = node.Member("damageMultiplier", "a share of the basic attack")
-                             .NumberAtLeast(0.0f, "a share of the basic attack >= 0");
-    t.destroyAfter = node.Member("destroyAfter", "seconds").NumberAtLeast(0.0f, "seconds >= 0");
-    t.range = Positive(node.Member("range", "a blast radius"), "a blast radius above 0");
-    if (auto m = node.OptionalMember("Visual")) t.Visual = ReadVisual(*m);
-    return t;
-}
-
-EffectTemplate ReadEffect(const JsonNode& node) {
-    node.Object({"Id", "Lifetime", "Visual"});
-    EffectTemplate t;
-    t.Id = node.Member("Id", "a template name").String("a template name");
-    t.Lifetime = Positive(node.Member("Lifetime", "seconds"), "seconds above 0");
-    if (auto m = node.OptionalMember("Visual")) t.Visual = ReadVisual(*m);
-    return t;
-}
-
-BulletTemplateSet ReadSet(const JsonNode& root) {
-    root.Object({"Projectiles", "Explosions", "Effects", "ColorProjectiles"});
-    Reader reader;
-    BulletTemplateSet set;
-    std::set<std::string> ids;
-    auto checkId = [&ids](const JsonNode& item, const std::string& id) {
-        if (id.empty()) item.Member("Id", "").Fail("a template name");
-        if (!ids.insert(id).second) item.Member("Id", "").Refuse("the name \"" + id + "\" is used twice");
+BulletTemplateSet ReadSet(const data::DataFile& file) {
+    using namespace bullet_defs;
+    data::Loader loader;
+    BulletsFile read = loader.Read<BulletsFile>(file.Root());
+    auto gather = [&loader](const auto& list) {
+        for (const auto& t : list) loader.Add(kAnyTemplate, t.Id);
     };
-    for (const JsonNode& item :
-         root.Member("Projectiles", "a list of projectiles").Items("a list of projectiles")) {
-        set.Projectiles.push_back(ReadProjectile(reader, item));
-        checkId(item, set.Projectiles.back().Id);
-    }
-    if (auto m = root.OptionalMember("Explosions"))
-        for (const JsonNode& item : m->Items("a list of explosions")) {
-            set.Explosions.push_back(ReadExplosion(item));
-            checkId(item, set.Explosions.back().Id);
-        }
-    if (auto m = root.OptionalMember("Effects"))
-        for (const JsonNode& item : m->Items("a list of effects")) {
-            set.Effects.push_back(ReadEffect(item));
-            checkId(item, set.Effects.back().Id);
-        }
+    gather(read.Projectiles);
+    gather(read.Explosions);
+    gather(read.Effects);
+    loader.CheckReferences();
 
-    for (const Reference& r : reader.references) {
-        if (!ids.count(r.Name)) r.Node.Refuse("no template of this file is named \"" + r.Name + "\"");
-        if (r.Want == Reference::Projectile && !set.FindProjectile(r.Name))
-            r.Node.Refuse("\"" + r.Name + "\" is not a projectile template");
-    }
-
-    JsonNode colors = root.Member("ColorProjectiles", "an object naming each attack's projectile");
-    colors.Object({"Heart", "Blue", "Purple", "Yellow", "Green", "Normal"});
+    BulletTemplateSet set;
+    set.Projectiles = std::move(read.Projectiles);
+    set.Explosions = std::move(read.Explosions);
+    set.Effects = std::move(read.Effects);
+    const data::Place colors(file.Root().Member("ColorProjectiles", ""));
     for (CellColor c : kAllCellColors) {
-        auto m = colors.OptionalMember(ToString(c));
-        if (!m) continue;
-        std::string id = m->String("a projectile template");
+        const std::string& id = read.ColorProjectiles.Of(c);
+        if (id.empty()) continue;
         const BulletTemplate* t = set.FindProjectile(id);
-        if (!t) m->Refuse("no projectile template is named \"" + id + "\"");
         // The buffs a projectile takes are its own colour's; firing another colour's would be a slip.
         if (t->Color != c)
-            m->Refuse("\"" + id + "\" is a " + std::string(ToString(t->Color)) + " projectile, not " +
-                      std::string(ToString(c)));
+            colors.Refuse(ToString(c), "\"" + id + "\" is a " + std::string(ToString(t->Color)) + " projectile, not " +
+                                           std::string(ToString(c)));
         set.ColorProjectiles[c] = id;
     }
     return set;
@@ -393,19 +455,11 @@ const BulletTemplate* BulletTemplateSet::FindProjectile(const std::string& id) c
 }
 
 BulletTemplateSet LoadBulletTemplates(const std::string& dataDirectory) {
-    const std::string path = dataDirectory + "/" + kFileName;
-    Json document = JsonNode::ParseFile(path, path);
-    return ReadSet(JsonNode(document, path));
+    return ReadSet(data::DataFile(dataDirectory, bullet_defs::kFileName));
 }
 
 BulletTemplateSet ParseBulletTemplates(const std::string& jsonText, const std::string& fileName) {
-    Json document;
-    try {
-        document = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        throw DataError(fileName + ": invalid JSON: " + e.what());
-    }
-    return ReadSet(JsonNode(document, fileName));
+    return ReadSet(data::DataFile::FromText(jsonText, fileName));
 }
 
 void AddBulletVisual(engine::Object& root, engine::Object& visual, const BulletVisual& look) {

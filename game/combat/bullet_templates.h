@@ -12,12 +12,18 @@
 
 #include "engine/core/math.h"
 #include "game/battle/cell_color.h"
+#include "game/data/name_table.h"
 #include "game/perks/perk_effect_type.h"
 
 namespace engine {
 class Engine;
 class Object;
 }  // namespace engine
+
+namespace game::data {
+class JsonNode;
+class Loader;
+}  // namespace game::data
 
 namespace game {
 
@@ -77,6 +83,12 @@ struct BulletTemplateSet {
     std::string ProjectileFor(game::CellColor color) const;
     const BulletTemplate* FindProjectile(const std::string& id) const;
 };
+
+// Reads one behaviour component's settings (the object whose "Type" named it) and gives what adds
+// the component, so set, to each copy of a template.
+using BulletComponentReader = std::function<void(engine::Object&)> (*)(data::Loader&, const data::JsonNode&);
+// Every behaviour component a projectile template may list, by its type name.
+const data::NameTable<BulletComponentReader>& BulletComponentTypes();
 
 // Reads <dataDirectory>/bullets/bullet_templates.json. Throws DataError naming the file, the place
 // and what was expected; every template a template names must be one of the file's own.

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
@@ -131,7 +130,7 @@ bool StageWaveGenerator::TrySpawn(int index, int exp, float hpMultiplier, std::e
         // The first failure leaves the step as the engine reports any failing step; the others of
         // the same frame are logged here, so none of them goes unseen.
         if (failure)
-            engine::log::ErrorF("engine", "{} (Update of StageWaveGenerator)", e.what());
+            GetEngine().LogCallError(this, "Update", e.what());
         else
             failure = std::current_exception();
         return false;

@@ -2,313 +2,206 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
-#include <set>
 
 #include "game/battle/battle_scene_core.h"
 #include "game/board/board_templates.h"
 #include "game/combat/color_attack.h"
-#include "game/data/data_reads.h"
 #include "game/data/data_root.h"
-#include "game/data/json_node.h"
+#include "game/data/definition.h"
 #include "game/data/monster_data_loader.h"
 #include "game/perks/perk_effect_type.h"
-#include "game/ui/hud_templates.h"
 #include "game/stages/stage_cell_type.h"
+#include "game/ui/hud_templates.h"
 
 namespace game {
 
-namespace {
+namespace game_data_defs {
 
-using data::JsonNode;
-using data::ReadTint;
-using File = data::DataFile;
-using Json = nlohmann::ordered_json;
+using data::Member;
 
 constexpr const char* kSeconds = "a number of seconds >= 0";
+constexpr const char* kStagePictureExpected =
+    "the path of a picture under assets/, such as \"stages/stage_01.svg\"";
+constexpr const char* kListedMonster = "listed monster template";
 
-std::string ColorChoices(bool withNormal) {
-    std::string s;
-    for (CellColor c : kAllCellColors)
-        if (withNormal || c != CellColor::Normal) s += (s.empty() ? "" : ", ") + std::string(ToString(c));
-    return "one of the colours " + s;
+bool NotNormal(int c) {
+    return CellColor(c) != CellColor::Normal;
 }
 
-CellColor ReadColor(const JsonNode& node, bool allowNormal = true) {
-    const std::string expected = ColorChoices(allowNormal);
-    auto c = ParseCellColor(node.String(expected));
-    if (!c || (!allowNormal && *c == CellColor::Normal)) node.Fail(expected);
-    return *c;
-}
+// What the records of one file are checked against: the files read before it.
+struct Context {
+    const MonsterData* monsters = nullptr;
+    std::string monsterFile;  // monsters/monsters.json, as opened
+    std::vector<std::string> builtInTemplates;
+    const std::vector<MonsterTemplateInfo>* monsterTemplates = nullptr;
+    const std::vector<CellTemplateInfo>* cellTemplates = nullptr;
+    std::string cellFile;
+    std::string listedMonsterFile;  // monster_templates.json, as opened
+    bool listedStage = false;  // a stage of the stage table, which the lobby shows
+};
 
 // --- game_constants.json
 
-GameConstants ReadGameConstants(const File& file) {
-    JsonNode root = file.Root();
-    root.Object({"ExpForLevel", "PlayerHealBasic", "FeverTime"});
-    GameConstants c;
-    auto costs = root.Member("ExpForLevel", "a list of experience costs, one per level")
-                     .Items("a list of experience costs, one per level");
-    if (costs.empty()) root.Member("ExpForLevel", "").Fail("a list of at least one experience cost");
-    for (auto& cost : costs) c.ExpForLevel.push_back(cost.IntAtLeast(1, "an experience cost of at least 1"));
-    c.PlayerHealBasic = root.Member("PlayerHealBasic", "hit points per heart count")
-                            .IntAtLeast(0, "hit points per heart count, >= 0");
-    c.FeverTime = root.Member("FeverTime", "the fever's length in seconds").NumberAtLeast(0.0f, kSeconds);
-    if (c.FeverTime <= 0.0f) root.Member("FeverTime", "").Fail("a fever length in seconds > 0");
-    return c;
-}
-
 // --- battle_scene.json
 
-float OptionalSeconds(const JsonNode& parent, std::string_view name, float fallback) {
-    auto m = parent.OptionalMember(name);
-    return m ? m->NumberAtLeast(0.0f, kSeconds) : fallback;
-}
+struct BattleModelSection {
+    int playerMaxHp = BattleTuning{}.playerMaxHp;
+    int FeverGaugeMax = BattleTuning{}.FeverGaugeMax;
+    int playerAttackBasic = BattleTuning{}.playerAttackBasic;
+    float touchTime = BattleTuning{}.touchTime;
+    float feverOnboardInputBlockerDuration = BattleTuning{}.feverOnboardInputBlockerDuration;
+    float feverOnboardDelayDuration = BattleTuning{}.feverOnboardDelayDuration;
+    float resultDelay = BattleTuning{}.resultDelay;
+    bool CHEAT_maxFever = false;
+    std::vector<ColorEnergy> colorEnergies;
 
-BattleTuning ReadBattleTuning(const File& file) {
-    JsonNode root = file.Root();
-    root.Object({"BattleModel", "TurnManager", "StageStartNoticeUI"});
-    BattleTuning t;
-
-    JsonNode model = root.Member("BattleModel", "the battle model's values");
-    model.Object({"playerMaxHp", "FeverGaugeMax", "playerAttackBasic", "touchTime",
-                  "feverOnboardInputBlockerDuration", "feverOnboardDelayDuration", "resultDelay",
-                  "CHEAT_maxFever", "colorEnergies"});
-    t.playerMaxHp = model.Member("playerMaxHp", "hit points").IntAtLeast(1, "hit points, at least 1");
-    t.FeverGaugeMax =
-        model.Member("FeverGaugeMax", "a gauge size").IntAtLeast(1, "a gauge size of at least 1");
-    t.playerAttackBasic = model.Member("playerAttackBasic", "a damage").IntAtLeast(0, "a damage >= 0");
-    if (auto m = model.OptionalMember("touchTime")) t.touchTime = m->Number("a number of seconds");
-    t.feverOnboardInputBlockerDuration =
-        model.Member("feverOnboardInputBlockerDuration", kSeconds).NumberAtLeast(0.0f, kSeconds);
-    t.feverOnboardDelayDuration =
-        model.Member("feverOnboardDelayDuration", kSeconds).NumberAtLeast(0.0f, kSeconds);
-    t.resultDelay = OptionalSeconds(model, "resultDelay", 3.5f);
-    if (auto m = model.OptionalMember("CHEAT_maxFever")) t.CHEAT_maxFever = m->Bool("true or false");
-
-    constexpr const char* kEnergies = "a list of colour energy records for Blue, Purple, Yellow and Green";
-    JsonNode energies = model.Member("colorEnergies", kEnergies);
-    for (auto& e : energies.Items(kEnergies)) {
-        e.Object({"Color", "CurValue", "MaxValue"});
-        ColorEnergy energy;
-        energy.Color = ReadColor(e.Member("Color", "a colour"));
-        for (const auto& other : t.colorEnergies)
-            if (other.Color == energy.Color)
-                e.Member("Color", "")
-                    .Refuse("a second energy record for " + std::string(ToString(energy.Color)) +
-                            "; records are looked up by colour, so this one would never be used");
-        if (auto m = e.OptionalMember("CurValue")) energy.CurValue = m->IntAtLeast(0, "an energy >= 0");
-        energy.MaxValue =
-            e.Member("MaxValue", "the energy an attack needs").IntAtLeast(1, "an energy of at least 1");
-        t.colorEnergies.push_back(energy);
+    static constexpr const char* kEnergies =
+        "a list of colour energy records for Blue, Purple, Yellow and Green";
+    static constexpr auto Members() {
+        using S = BattleModelSection;
+        return std::tuple{
+            Member{"playerMaxHp", &S::playerMaxHp}.Required().AtLeast(1).Expect("hit points, at least 1"),
+            Member{"FeverGaugeMax", &S::FeverGaugeMax}.Required().AtLeast(1).Expect("a gauge size of at least 1"),
+            Member{"playerAttackBasic", &S::playerAttackBasic}.Required().AtLeast(0).Expect("a damage >= 0"),
+            Member{"touchTime", &S::touchTime}.Expect("a number of seconds"),
+            Member{"feverOnboardInputBlockerDuration", &S::feverOnboardInputBlockerDuration}
+                .Required()
+                .AtLeast(0)
+                .Expect(kSeconds),
+            Member{"feverOnboardDelayDuration", &S::feverOnboardDelayDuration}.Required().AtLeast(0).Expect(
+                kSeconds),
+            Member{"resultDelay", &S::resultDelay}.AtLeast(0).Expect(kSeconds),
+            Member{"CHEAT_maxFever", &S::CHEAT_maxFever},
+            Member{"colorEnergies", &S::colorEnergies}.Required().Expect(kEnergies)};
     }
-    for (CellColor c : {CellColor::Blue, CellColor::Purple, CellColor::Yellow, CellColor::Green}) {
-        bool found = std::any_of(t.colorEnergies.begin(), t.colorEnergies.end(),
-                                 [c](const ColorEnergy& e) { return e.Color == c; });
-        if (!found)
-            energies.Refuse("no energy record for " + std::string(ToString(c)) + "; " + kEnergies +
-                            " are needed");
+    static void Check(BattleModelSection& s, const data::Place& place, data::Loader&) {
+        for (size_t i = 0; i < s.colorEnergies.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (s.colorEnergies[j].Color == s.colorEnergies[i].Color)
+                    data::Place(place.Item("colorEnergies", i))
+                        .Refuse("Color", "a second energy record for " +
+                                             std::string(ToString(s.colorEnergies[i].Color)) +
+                                             "; records are looked up by colour, so this one would never be used");
+        for (CellColor c : {CellColor::Blue, CellColor::Purple, CellColor::Yellow, CellColor::Green}) {
+            bool found = std::any_of(s.colorEnergies.begin(), s.colorEnergies.end(),
+                                     [c](const ColorEnergy& e) { return e.Color == c; });
+            if (!found)
+                place.Refuse("colorEnergies", "no energy record for " + std::string(ToString(c)) + "; " +
+                                                  kEnergies + " are needed");
+        }
+    }
+};
+
+struct TurnManagerSection {
+    float EnemyTurnTime = BattleTuning{}.EnemyTurnTime;
+    int PlayerTurnCount = BattleTuning{}.PlayerTurnCount;
+    float PlayerAttackPreDelay = BattleTuning{}.PlayerAttackPreDelay;
+    float PlayerAttackPostDelay = BattleTuning{}.PlayerAttackPostDelay;
+    static constexpr auto Members() {
+        using S = TurnManagerSection;
+        return std::tuple{
+            Member{"EnemyTurnTime", &S::EnemyTurnTime}.AtLeast(0).Expect(kSeconds),
+            Member{"PlayerTurnCount", &S::PlayerTurnCount}.AtLeast(1).Expect("a touch count of at least 1"),
+            Member{"PlayerAttackPreDelay", &S::PlayerAttackPreDelay}.Required().AtLeast(0).Expect(kSeconds),
+            Member{"PlayerAttackPostDelay", &S::PlayerAttackPostDelay}.Required().AtLeast(0).Expect(kSeconds)};
+    }
+};
+
+struct BannerSection {
+    float ClipSeconds = BattleTuning{}.StageStartNoticeSeconds;
+    static constexpr auto Members() {
+        return std::tuple{Member{"ClipSeconds", &BannerSection::ClipSeconds}.Required().Above(0).Expect(
+            "a length in seconds > 0")};
+    }
+};
+
+struct BattleSceneFile {
+    BattleModelSection BattleModel;
+    TurnManagerSection TurnManager;
+    BannerSection StageStartNoticeUI;
+    static constexpr auto Members() {
+        using S = BattleSceneFile;
+        return std::tuple{
+            Member{"BattleModel", &S::BattleModel}.Required().Expect("the battle model's values"),
+            Member{"TurnManager", &S::TurnManager}.Required().Expect("the turn cycle's values"),
+            Member{"StageStartNoticeUI", &S::StageStartNoticeUI}.Required().Expect("the stage banner's values")};
     }
 
-    JsonNode turns = root.Member("TurnManager", "the turn cycle's values");
-    turns.Object({"EnemyTurnTime", "PlayerTurnCount", "PlayerAttackPreDelay", "PlayerAttackPostDelay"});
-    t.EnemyTurnTime = OptionalSeconds(turns, "EnemyTurnTime", 1.5f);
-    if (auto m = turns.OptionalMember("PlayerTurnCount"))
-        t.PlayerTurnCount = m->IntAtLeast(1, "a touch count of at least 1");
-    t.PlayerAttackPreDelay = turns.Member("PlayerAttackPreDelay", kSeconds).NumberAtLeast(0.0f, kSeconds);
-    t.PlayerAttackPostDelay = turns.Member("PlayerAttackPostDelay", kSeconds).NumberAtLeast(0.0f, kSeconds);
-
-    JsonNode banner = root.Member("StageStartNoticeUI", "the stage banner's values");
-    banner.Object({"ClipSeconds"});
-    JsonNode clip = banner.Member("ClipSeconds", "the banner's length in seconds");
-    t.StageStartNoticeSeconds = clip.Number("a length in seconds > 0");
-    if (t.StageStartNoticeSeconds <= 0.0f) clip.Fail("a length in seconds > 0");
-    return t;
-}
+    BattleTuning Tuning() const {
+        BattleTuning t;
+        t.playerMaxHp = BattleModel.playerMaxHp;
+        t.FeverGaugeMax = BattleModel.FeverGaugeMax;
+        t.playerAttackBasic = BattleModel.playerAttackBasic;
+        t.touchTime = BattleModel.touchTime;
+        t.feverOnboardInputBlockerDuration = BattleModel.feverOnboardInputBlockerDuration;
+        t.feverOnboardDelayDuration = BattleModel.feverOnboardDelayDuration;
+        t.resultDelay = BattleModel.resultDelay;
+        t.CHEAT_maxFever = BattleModel.CHEAT_maxFever;
+        t.colorEnergies = BattleModel.colorEnergies;
+        t.EnemyTurnTime = TurnManager.EnemyTurnTime;
+        t.PlayerTurnCount = TurnManager.PlayerTurnCount;
+        t.PlayerAttackPreDelay = TurnManager.PlayerAttackPreDelay;
+        t.PlayerAttackPostDelay = TurnManager.PlayerAttackPostDelay;
+        t.StageStartNoticeSeconds = StageStartNoticeUI.ClipSeconds;
+        return t;
+    }
+};
 
 // --- monster_templates.json, cell_templates.json
 
 // The monsters' hit points are written once, in the templates the battle builds them from; the
 // list here only says which of them the stages may name.
-std::vector<MonsterTemplateInfo> ReadMonsterTemplates(const File& file, const MonsterData& monsters,
-                                                      const std::string& monsterFile) {
-    JsonNode root = file.Root();
-    root.Object({"Templates"});
-    std::vector<MonsterTemplateInfo> list;
-    for (auto& t :
-         root.Member("Templates", "a list of monster templates").Items("a list of monster templates")) {
-        t.Object({"Id"});
-        MonsterTemplateInfo info;
-        JsonNode id = t.Member("Id", "a template id");
-        info.Id = id.String("a template id");
-        if (info.Id.empty()) id.Fail("a template id that is not empty");
-        for (const auto& other : list)
-            if (other.Id == info.Id) id.Refuse("the id \"" + info.Id + "\" is listed twice");
-        const MonsterTemplateData* full = monsters.FindTemplate(info.Id);
-        if (!full) id.Fail("the id of a monster template in " + monsterFile);
-        info.MaxHpBasic = full->MaxHpBasic;
-        list.push_back(info);
+struct MonsterTemplatesFile {
+    std::vector<MonsterTemplateInfo> Templates;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Templates", &MonsterTemplatesFile::Templates}.Required().Expect("a list of monster templates")};
     }
-    return list;
-}
+};
 
-// Templates the game registers by itself; the scene keeps creating copies by these names, so a cell
-// template by one of them would replace it or be replaced.
-std::vector<std::string> BuiltInTemplateNames() {
-    std::vector<std::string> names = BoardTemplateNames();
-    namespace tpl = battle_templates;
-    for (const char* name :
-         {tpl::kFeverReady, tpl::kFeverReadyVfx, tpl::kFeverNotYourTurn, tpl::kFeverNotFull,
-          tpl::kTurnNoticeYourTurn, tpl::kTurnNoticeEnemyTurn, tpl::kFeverStart, tpl::kAttackStartVfx,
-          hud::kDamageNumberTemplate, hud::kTouchVfxTemplate, hud::kTouchVfxLoopTemplate})
-        names.emplace_back(name);
-    return names;
-}
-
-bool MonsterDataNames(const MonsterData& monsters, const std::string& id) {
-    auto named = [&id](const auto& list) {
-        return std::any_of(list.begin(), list.end(), [&id](const auto& t) { return t.Id == id; });
-    };
-    return named(monsters.Templates) || named(monsters.BossNotices) || named(monsters.Effects);
-}
-
-std::vector<CellTemplateInfo> ReadCellTemplates(const File& file, const MonsterData& monsters,
-                                                const std::string& monsterFile) {
-    JsonNode root = file.Root();
-    root.Object({"CellPrefabs"});
-    const std::vector<std::string> builtIn = BuiltInTemplateNames();
-    std::vector<CellTemplateInfo> list;
-    std::map<CellColor, std::string> colorAt;  // colour -> pointer of the template that spawns it
-    for (auto& t : root.Member("CellPrefabs", "a list of normal-cell templates")
-                       .Items("a list of normal-cell templates")) {
-        t.Object({"Id", "Color"});
-        CellTemplateInfo info;
-        JsonNode id = t.Member("Id", "a template id");
-        info.Id = id.String("a template id");
-        if (info.Id.empty()) id.Fail("a template id that is not empty");
-        if (std::find(builtIn.begin(), builtIn.end(), info.Id) != builtIn.end())
-            id.Refuse("\"" + info.Id + "\" is the name of a built-in template; name the cell template otherwise");
-        // The spawners see a cell where they find an object whose name holds this word.
-        if (info.Id.find("Cell") == std::string::npos)
-            id.Fail("a template id containing \"Cell\" (the spawners take only such objects for cells)");
-        for (const auto& other : list)
-            if (other.Id == info.Id) id.Refuse("the id \"" + info.Id + "\" is used twice");
-        if (MonsterDataNames(monsters, info.Id))
-            id.Refuse("\"" + info.Id + "\" is also the name of a template in " + monsterFile +
-                      "; the two would replace each other");
-        JsonNode color = t.Member("Color", "a colour");
-        info.Color = ReadColor(color, /*allowNormal=*/false);
-        if (auto it = colorAt.find(info.Color); it != colorAt.end())
-            color.Refuse(std::string(ToString(info.Color)) + " already has a cell template at " + it->second +
-                         "; the spawners take the first, so this one would never spawn");
-        colorAt[info.Color] = t.Pointer();
-        list.push_back(info);
+struct CellTemplatesFile {
+    std::vector<CellTemplateInfo> CellPrefabs;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"CellPrefabs", &CellTemplatesFile::CellPrefabs}.Required().Expect("a list of normal-cell templates")};
     }
-    return list;
-}
+    static void Check(CellTemplatesFile& file, const data::Place& place, data::Loader&) {
+        std::map<CellColor, std::string> colorAt;  // colour -> pointer of the template that spawns it
+        for (size_t i = 0; i < file.CellPrefabs.size(); ++i) {
+            const data::Place cell(place.Item("CellPrefabs", i));
+            const CellColor c = file.CellPrefabs[i].Color;
+            if (auto it = colorAt.find(c); it != colorAt.end())
+                cell.Refuse("Color", std::string(ToString(c)) + " already has a cell template at " + it->second +
+                                         "; the spawners take the first, so this one would never spawn");
+            colorAt[c] = cell.Node().Pointer();
+        }
+    }
+};
 
 // --- stages
 
-struct StageContext {
-    const std::vector<MonsterTemplateInfo>& monsters;
-    const std::vector<CellTemplateInfo>& cells;
-    std::string monsterFile;
-    std::string cellFile;
+// --- perks.json
+
+// A perk as authored: its prerequisite is named, and becomes a pointer into the table once every
+// perk is read.
+struct PerkRecord {
+    std::string Id;
+    std::string Image;
+    CellColor Color = CellColor::Normal;
+    int NeedLevel = 0;
+    int ObtainableCount = 1;
+    std::string Prerequisites;
+    std::string DescriptionEn;
+    std::string DescriptionKr;
+    std::vector<PerkEffectData> Effects;
 };
 
-WaveData ReadWave(const JsonNode& node, const StageContext& ctx) {
-    node.Object({"Delay", "Duration", "TotalExp", "HpMultiplier", "Monsters"});
-    WaveData w;
-    w.Delay = OptionalSeconds(node, "Delay", 0.0f);
-    w.Duration = OptionalSeconds(node, "Duration", 0.0f);
-    if (auto m = node.OptionalMember("TotalExp")) w.TotalExp = m->IntAtLeast(0, "an experience >= 0");
-    if (auto m = node.OptionalMember("HpMultiplier")) {
-        w.HpMultiplier = m->Number("a hit-point factor > 0");
-        if (w.HpMultiplier <= 0.0f) m->Fail("a hit-point factor > 0");
+struct PerksFile {
+    std::vector<PerkRecord> Perks;
+    static constexpr auto Members() {
+        return std::tuple{Member{"Perks", &PerksFile::Perks}.Required().Expect("a list of perks")};
     }
-    constexpr const char* kMonsters = "a list of monster entries";
-    for (auto& entry : node.Member("Monsters", kMonsters).Items(kMonsters)) {
-        entry.Object({"MonsterPrefab", "Count"});
-        WaveMonsterData m;
-        JsonNode prefab = entry.Member("MonsterPrefab", "a monster template id");
-        const std::string expected = "the id of a monster template listed in " + ctx.monsterFile;
-        m.MonsterPrefab = prefab.String(expected);
-        auto it = std::find_if(ctx.monsters.begin(), ctx.monsters.end(),
-                               [&](const MonsterTemplateInfo& t) { return t.Id == m.MonsterPrefab; });
-        if (it == ctx.monsters.end()) prefab.Fail(expected);
-        m.MaxHpBasic = it->MaxHpBasic;
-        m.Count = entry.Member("Count", "a monster count").IntAtLeast(1, "a monster count of at least 1");
-        w.Monsters.push_back(m);
-    }
-    // A monster spawned with 0 hit points could never be hit, and so never be released.
-    for (const WaveMonsterData& m : w.Monsters)
-        if (int(w.HpMultiplier * float(m.MaxHpBasic)) < 1)
-            node.Member("HpMultiplier", "")
-                .Fail("a hit-point factor that leaves every monster of the wave at least 1 hit point (\"" +
-                      m.MonsterPrefab + "\" has MaxHpBasic " + std::to_string(m.MaxHpBasic) + ")");
-    return w;
-}
-
-constexpr const char* kStagePictureExpected =
-    "the path of a picture under assets/, such as \"stages/stage_01.svg\"";
-
-// listed: a stage of the stage table, which the lobby shows (the test stage is not).
-StageData ReadStage(const JsonNode& node, const StageContext& ctx, bool listed) {
-    node.Object({"StageCellType", "NoFeverGauge", "LightColor", "DarkColor", "ContentSprite", "ClearSprite",
-                 "Waves"});
-    StageData s;
-    constexpr const char* kFlags = "a list of colour flags (heart, blue, purple, yellow, green)";
-    JsonNode flags = node.Member("StageCellType", kFlags);
-    for (auto& f : flags.Items(kFlags)) {
-        auto flag = ParseStageCellFlag(f.String(kFlags));
-        if (!flag) f.Fail("one of the colour flags heart, blue, purple, yellow, green");
-        if ((int(s.StageCellType) & int(*flag)) != 0) f.Refuse("this colour flag is listed twice");
-        s.StageCellType |= *flag;
-    }
-    bool anyTemplate = std::any_of(ctx.cells.begin(), ctx.cells.end(), [&](const CellTemplateInfo& t) {
-        return HasColor(s.StageCellType, t.Color);
-    });
-    if (!anyTemplate)
-        flags.Fail("at least one colour that has a normal-cell template in " + ctx.cellFile +
-                   " (a stage without one could spawn no cells)");
-    if (auto m = node.OptionalMember("NoFeverGauge")) s.NoFeverGauge = m->Bool("true or false");
-    // A listed stage tints the battle's scenery with its own two colours; left out, every stage
-    // would look alike. The test stage may keep the white defaults.
-    constexpr const char* kTint = "a colour as a list of four numbers from 0 to 1 (red, green, blue, alpha)";
-    auto readTint = [&](const char* member, engine::Color& tint) {
-        std::optional<JsonNode> m = listed ? node.Member(member, kTint) : node.OptionalMember(member);
-        if (m) tint = ReadTint(*m);
-    };
-    readTint("LightColor", s.LightColor);
-    readTint("DarkColor", s.DarkColor);
-    // The lobby shows a listed stage by these two pictures, so such a stage must name both; the test
-    // stage is never listed and may leave them out. A name given is never empty: it would show nothing.
-    auto readPicture = [&](const char* member, std::string& sprite) {
-        std::optional<JsonNode> m =
-            listed ? node.Member(member, kStagePictureExpected) : node.OptionalMember(member);
-        if (!m) return;
-        sprite = m->String(kStagePictureExpected);
-        if (sprite.empty()) m->Fail(kStagePictureExpected);
-    };
-    readPicture("ContentSprite", s.ContentSprite);
-    readPicture("ClearSprite", s.ClearSprite);
-    constexpr const char* kWaves = "a list of waves";
-    for (auto& w : node.Member("Waves", kWaves).Items(kWaves)) s.Waves.push_back(ReadWave(w, ctx));
-    return s;
-}
-
-StageTable ReadStageTable(const File& file, const StageContext& ctx) {
-    JsonNode root = file.Root();
-    root.Object({"Stages"});
-    StageTable table;
-    JsonNode stages = root.Member("Stages", "a list of stages");
-    for (auto& s : stages.Items("a list of stages"))
-        table.Stages.push_back(ReadStage(s, ctx, /*listed=*/true));
-    if (table.Stages.empty()) stages.Fail("a list of at least one stage");
-    return table;
-}
-
-// --- perks.json
+};
 
 bool IsPerColour(PerkEffectType t) {
     using T = PerkEffectType;
@@ -334,121 +227,295 @@ bool TakesValue(PerkEffectType t) {
     return t != T::None && t != T::ColorUnlocked && t != T::HealUnlocked && !IsSpecialEffect(t);
 }
 
-std::string EffectTypeChoices() {
-    std::string s;
-    for (PerkEffectType t : AllPerkEffectTypes()) s += (s.empty() ? "" : ", ") + std::string(*ToString(t));
-    return "one of the effect types " + s;
-}
+}  // namespace game_data_defs
 
-PerkEffectData ReadEffect(const JsonNode& node) {
-    node.Object({"Type", "Color", "Value"});
-    PerkEffectData e;
-    JsonNode type = node.Member("Type", "an effect type");
-    auto t = ParsePerkEffectType(type.String(EffectTypeChoices()));
-    if (!t) type.Fail(EffectTypeChoices());
-    e.Type = *t;
-    if (IsPerColour(e.Type))
-        e.Color = ReadColor(node.Member("Color", "the colour this effect changes"));
-    else if (auto m = node.OptionalMember("Color"))
-        e.Color = ReadColor(*m);
-    if (TakesValue(e.Type))
-        e.Value = node.Member("Value", "the amount this effect adds").Int("an integer amount");
-    else if (auto m = node.OptionalMember("Value"))
-        e.Value = m->Int("an integer amount");
-    // At -100 % or below a colour attack would need no energy and fire in every frame of its phase.
-    if (e.Type == PerkEffectType::RequiredGaugePercent && e.Value <= -100)
-        node.Member("Value", "").Fail("a change above -100 percent");
-    return e;
+}  // namespace game
+
+namespace game::data {
+
+using game::game_data_defs::Context;
+
+template <>
+struct DefinitionOf<GameConstants> {
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"ExpForLevel", &GameConstants::ExpForLevel}
+                .Required()
+                .Expect("a list of experience costs, one per level")
+                .Items("an experience cost of at least 1")
+                .AtLeast(1)
+                .NotEmpty("a list of at least one experience cost"),
+            Member{"PlayerHealBasic", &GameConstants::PlayerHealBasic}.Required().AtLeast(0).Expect(
+                "hit points per heart count, >= 0"),
+            Member{"FeverTime", &GameConstants::FeverTime}.Required().Above(0).Expect(
+                "a fever length in seconds > 0")};
+    }
+};
+
+template <>
+struct DefinitionOf<ColorEnergy> {
+    static constexpr auto Members() {
+        return std::tuple{Member{"Color", &ColorEnergy::Color}.Required(),
+                          Member{"CurValue", &ColorEnergy::CurValue}.AtLeast(0).Expect("an energy >= 0"),
+                          Member{"MaxValue", &ColorEnergy::MaxValue}.Required().AtLeast(1).Expect(
+                              "an energy of at least 1")};
+    }
+};
+
+template <>
+struct DefinitionOf<MonsterTemplateInfo> {
+    static constexpr auto Members() {
+        return std::tuple{Member{"Id", &MonsterTemplateInfo::Id}
+                              .Required()
+                              .NotEmpty("a template id that is not empty")
+                              .Expect("the id of a monster template in monsters/monsters.json")
+                              .Key(game_data_defs::kListedMonster)
+                              .RefersTo("monster template")};
+    }
+};
+
+template <>
+struct DefinitionOf<CellTemplateInfo> {
+    static constexpr auto Members() {
+        return std::tuple{Member{"Id", &CellTemplateInfo::Id}
+                              .Required()
+                              .NotEmpty("a template id that is not empty")
+                              .Expect("a template id")
+                              .Key("cell template"),
+                          Member{"Color", &CellTemplateInfo::Color}.Required().Only(game_data_defs::NotNormal)};
+    }
+    static void Check(CellTemplateInfo& t, const Place& place, Loader& loader) {
+        const Context& ctx = loader.Context<Context>();
+        const auto& builtIn = ctx.builtInTemplates;
+        if (std::find(builtIn.begin(), builtIn.end(), t.Id) != builtIn.end())
+            place.Refuse("Id", "\"" + t.Id + "\" is the name of a built-in template; name the cell template otherwise");
+        // The spawners see a cell where they find an object whose name holds this word.
+        if (t.Id.find("Cell") == std::string::npos)
+            place.Fail("Id", "a template id containing \"Cell\" (the spawners take only such objects for cells)");
+        auto named = [&t](const auto& list) {
+            return std::any_of(list.begin(), list.end(), [&t](const auto& m) { return m.Id == t.Id; });
+        };
+        const MonsterData& m = *ctx.monsters;
+        if (named(m.Templates) || named(m.BossNotices) || named(m.Effects))
+            place.Refuse("Id", "\"" + t.Id + "\" is also the name of a template in " + ctx.monsterFile +
+                                   "; the two would replace each other");
+    }
+};
+
+template <>
+struct DefinitionOf<WaveMonsterData> {
+    static constexpr auto Members() {
+        return std::tuple{Member{"MonsterPrefab", &WaveMonsterData::MonsterPrefab}.Required().Expect(
+                              "the id of a monster template listed in monster_templates.json"),
+                          Member{"Count", &WaveMonsterData::Count}.Required().AtLeast(1).Expect(
+                              "a monster count of at least 1")};
+    }
+    static void Check(WaveMonsterData& m, const Place& place, Loader& loader) {
+        const Context& ctx = loader.Context<Context>();
+        const auto& list = *ctx.monsterTemplates;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const MonsterTemplateInfo& t) { return t.Id == m.MonsterPrefab; });
+        if (it == list.end())
+            place.Fail("MonsterPrefab", "the id of a monster template listed in " + ctx.listedMonsterFile);
+        m.MaxHpBasic = it->MaxHpBasic;
+    }
+};
+
+template <>
+struct DefinitionOf<WaveData> {
+    static constexpr auto Members() {
+        using game_data_defs::kSeconds;
+        return std::tuple{
+            Member{"Delay", &WaveData::Delay}.AtLeast(0).Expect(kSeconds),
+            Member{"Duration", &WaveData::Duration}.AtLeast(0).Expect(kSeconds),
+            Member{"TotalExp", &WaveData::TotalExp}.AtLeast(0).Expect("an experience >= 0"),
+            Member{"HpMultiplier", &WaveData::HpMultiplier}.Above(0).Expect("a hit-point factor > 0"),
+            Member{"Monsters", &WaveData::Monsters}.Required().Expect("a list of monster entries")};
+    }
+    // A monster spawned with 0 hit points could never be hit, and so never be released.
+    static void Check(WaveData& w, const Place& place, Loader&) {
+        for (const WaveMonsterData& m : w.Monsters)
+            if (int(w.HpMultiplier * float(m.MaxHpBasic)) < 1)
+                place.Fail("HpMultiplier",
+                           "a hit-point factor that leaves every monster of the wave at least 1 hit point (\"" +
+                               m.MonsterPrefab + "\" has MaxHpBasic " + std::to_string(m.MaxHpBasic) + ")");
+    }
+};
+
+template <>
+struct DefinitionOf<StageData> {
+    static constexpr auto Members() {
+        using game_data_defs::kStagePictureExpected;
+        return std::tuple{
+            Member{"StageCellType", &StageData::StageCellType}.Required(),
+            Member{"NoFeverGauge", &StageData::NoFeverGauge},
+            Member{"LightColor", &StageData::LightColor},
+            Member{"DarkColor", &StageData::DarkColor},
+            Member{"ContentSprite", &StageData::ContentSprite}.Expect(kStagePictureExpected).NotEmpty(),
+            Member{"ClearSprite", &StageData::ClearSprite}.Expect(kStagePictureExpected).NotEmpty(),
+            Member{"Waves", &StageData::Waves}.Required().Expect("a list of waves")};
+    }
+    static void Check(StageData& s, const Place& place, Loader& loader) {
+        const Context& ctx = loader.Context<Context>();
+        bool anyTemplate = std::any_of(ctx.cellTemplates->begin(), ctx.cellTemplates->end(),
+                                       [&](const CellTemplateInfo& t) { return HasColor(s.StageCellType, t.Color); });
+        if (!anyTemplate)
+            place.Fail("StageCellType", "at least one colour that has a normal-cell template in " + ctx.cellFile +
+                                            " (a stage without one could spawn no cells)");
+        // The lobby shows a listed stage by these two pictures, so such a stage must name both; the
+        // test stage is never listed and may leave them out.
+        if (ctx.listedStage)
+            for (const char* member : {"ContentSprite", "ClearSprite"})
+                if (!place.Find(member)) place.Fail(member, game_data_defs::kStagePictureExpected);
+        // A listed stage tints the battle's scenery with its own two colours; left out, every stage
+        // would look alike. The test stage may keep the white defaults.
+        if (ctx.listedStage)
+            for (const char* member : {"LightColor", "DarkColor"})
+                if (!place.Find(member))
+                    place.Fail(member, "a colour as a list of four numbers from 0 to 1 (red, green, blue, alpha)");
+    }
+};
+
+template <>
+struct DefinitionOf<StageTable> {
+    static constexpr auto Members() {
+        return std::tuple{Member{"Stages", &StageTable::Stages}.Required().Expect("a list of stages").NotEmpty(
+            "a list of at least one stage")};
+    }
+};
+
+template <>
+struct DefinitionOf<PerkEffectData> {
+    static constexpr auto Members() {
+        return std::tuple{Member{"Type", &PerkEffectData::Type}.Required(),
+                          Member{"Color", &PerkEffectData::Color},
+                          Member{"Value", &PerkEffectData::Value}.Expect("an integer amount")};
+    }
+    static void Check(PerkEffectData& e, const Place& place, Loader&) {
+        if (game_data_defs::IsPerColour(e.Type) && !place.Find("Color"))
+            place.Fail("Color", "the colour this effect changes");
+        if (game_data_defs::TakesValue(e.Type) && !place.Find("Value"))
+            place.Fail("Value", "the amount this effect adds");
+        // At -100 % or below a colour attack would need no energy and fire in every frame of its phase.
+        if (e.Type == PerkEffectType::RequiredGaugePercent && e.Value <= -100)
+            place.Fail("Value", "a change above -100 percent");
+    }
+};
+
+template <>
+struct DefinitionOf<game_data_defs::PerkRecord> {
+    using R = game_data_defs::PerkRecord;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Id", &R::Id}.Required().Expect("a perk id").NotEmpty("a perk id that is not empty").Key("perk",
+                                                                                                         "perk id"),
+            Member{"Image", &R::Image}.Expect("a sprite name"),
+            Member{"Color", &R::Color}.Required(),
+            Member{"NeedLevel", &R::NeedLevel}.Required().AtLeast(0).Expect("a perk level >= 0"),
+            Member{"ObtainableCount", &R::ObtainableCount}.Required().AtLeast(0).Expect(
+                "a count >= 0 (0: never offered)"),
+            Member{"Prerequisites", &R::Prerequisites}.Expect("the id of a perk in this table").RefersTo("perk"),
+            Member{"DescriptionEn", &R::DescriptionEn}.Required().Expect("a description"),
+            Member{"DescriptionKr", &R::DescriptionKr}.Expect("a description"),
+            Member{"Effects", &R::Effects}.Required().Expect("a list of effects")};
+    }
+};
+
+}  // namespace game::data
+
+namespace game {
+
+namespace game_data_defs {
+
+using data::DataFile;
+using data::JsonNode;
+using data::Loader;
+using data::Place;
+
+// Templates the game registers by itself; the scene keeps creating copies by these names, so a cell
+// template by one of them would replace it or be replaced.
+std::vector<std::string> BuiltInTemplateNames() {
+    std::vector<std::string> names = BoardTemplateNames();
+    namespace tpl = battle_templates;
+    for (const char* name :
+         {tpl::kFeverReady, tpl::kFeverReadyVfx, tpl::kFeverNotYourTurn, tpl::kFeverNotFull,
+          tpl::kTurnNoticeYourTurn, tpl::kTurnNoticeEnemyTurn, tpl::kFeverStart, tpl::kAttackStartVfx,
+          hud::kDamageNumberTemplate, hud::kTouchVfxTemplate, hud::kTouchVfxLoopTemplate})
+        names.emplace_back(name);
+    return names;
 }
 
 // Every perk gained as often as it may be: the lowered need of the effect's colour must still be
 // at least 1 energy, or that colour's attack would fire in every frame of its phase.
-void CheckLowestNeed(const JsonNode& node, const PerkEffectData& effect, int obtainableCount,
-                     const BattleTuning& battle, std::map<CellColor, long long>& lowest) {
-    if (effect.Value >= 0) return;
-    long long& total = lowest[effect.Color];
-    total += (long long)effect.Value * obtainableCount;
+void CheckLowestNeed(const Place& effect, const PerkEffectData& e, int obtainableCount, const BattleTuning& battle,
+                     std::map<CellColor, long long>& lowest) {
+    if (e.Value >= 0) return;
+    long long& total = lowest[e.Color];
+    total += (long long)e.Value * obtainableCount;
     const auto energy = std::find_if(battle.colorEnergies.begin(), battle.colorEnergies.end(),
-                                     [&](const ColorEnergy& c) { return c.Color == effect.Color; });
+                                     [&](const ColorEnergy& c) { return c.Color == e.Color; });
     if (energy == battle.colorEnergies.end()) return;  // no attack of this colour to fire
     const int needed = total <= -100 ? 0 : ColorAttack::NeededAmount(energy->MaxValue, int(total));
     if (needed >= 1) return;
-    const std::string colour(ToString(effect.Color));
-    node.Member("Value", "").Refuse(
-        "with every perk gained as often as it may be, RequiredGaugePercent for " + colour + " reaches " +
-        std::to_string(total) + " and the " + colour + " attack would need 0 energy or less (" +
-        std::to_string(energy->MaxValue) + " without perks); the perks together must leave it a need of "
-        "at least 1");
+    const std::string colour(ToString(e.Color));
+    effect.Refuse("Value", "with every perk gained as often as it may be, RequiredGaugePercent for " + colour +
+                               " reaches " + std::to_string(total) + " and the " + colour +
+                               " attack would need 0 energy or less (" + std::to_string(energy->MaxValue) +
+                               " without perks); the perks together must leave it a need of at least 1");
 }
 
-std::vector<PerkData> ReadPerkTable(const File& file, const BattleTuning& battle) {
-    JsonNode root = file.Root();
-    root.Object({"Perks"});
-    std::vector<PerkData> perks;
-    std::vector<std::string> prerequisiteIds;
-    std::vector<JsonNode> prerequisiteNodes;
-    std::map<PerkEffectType, std::string> customGrantedAt;  // type -> pointer of the perk that grants it
+std::vector<PerkData> ReadPerkTable(Loader& loader, const DataFile& file, const BattleTuning& battle) {
+    const Place root(file.Root());
+    const PerksFile read = loader.Read<PerksFile>(file.Root());
+    loader.CheckReferences();
+    std::map<PerkEffectType, std::string> customGrantedAt;  // type -> pointer of the effect that grants it
     std::map<CellColor, long long> lowestGauge;  // the most a battle can lower each colour's need, in %
-    auto list = root.Member("Perks", "a list of perks").Items("a list of perks");
-    perks.reserve(list.size());
-    for (auto& p : list) {
-        p.Object({"Id", "Image", "Color", "NeedLevel", "ObtainableCount", "Prerequisites", "DescriptionEn",
-                  "DescriptionKr", "Effects"});
-        PerkData perk;
-        JsonNode id = p.Member("Id", "a perk id");
-        perk.Id = id.String("a perk id");
-        if (perk.Id.empty()) id.Fail("a perk id that is not empty");
-        for (const auto& other : perks)
-            if (other.Id == perk.Id) id.Refuse("the perk id \"" + perk.Id + "\" is used twice");
-        if (auto m = p.OptionalMember("Image")) perk.Image = m->String("a sprite name");
-        perk.Color = ReadColor(p.Member("Color", "the perk's colour line"));
-        perk.NeedLevel = p.Member("NeedLevel", "a perk level").IntAtLeast(0, "a perk level >= 0");
-        perk.ObtainableCount =
-            p.Member("ObtainableCount", "a count").IntAtLeast(0, "a count >= 0 (0: never offered)");
-        std::string prerequisite;
-        if (auto m = p.OptionalMember("Prerequisites")) {
-            prerequisite = m->String("the id of another perk, or nothing");
-            if (!prerequisite.empty()) prerequisiteNodes.push_back(*m);
-        }
-        prerequisiteIds.push_back(prerequisite);
-        perk.DescriptionEn = p.Member("DescriptionEn", "a description").String("a description");
-        if (auto m = p.OptionalMember("DescriptionKr")) perk.DescriptionKr = m->String("a description");
-        constexpr const char* kEffects = "a list of effects";
-        for (auto& e : p.Member("Effects", kEffects).Items(kEffects)) {
-            perk.Effects.push_back(ReadEffect(e));
-            const PerkEffectType t = perk.Effects.back().Type;
+    std::vector<PerkData> perks;
+    perks.reserve(read.Perks.size());
+    for (size_t i = 0; i < read.Perks.size(); ++i) {
+        const PerkRecord& r = read.Perks[i];
+        const Place perk(root.Item("Perks", i));
+        for (size_t k = 0; k < r.Effects.size(); ++k) {
+            const Place effect(perk.Item("Effects", k));
+            const PerkEffectType t = r.Effects[k].Type;
             if (t == PerkEffectType::RequiredGaugePercent)
-                CheckLowestNeed(e, perk.Effects.back(), perk.ObtainableCount, battle, lowestGauge);
+                CheckLowestNeed(effect, r.Effects[k], r.ObtainableCount, battle, lowestGauge);
             if (!IsCustomDamage(t)) continue;
             // The buffs refuse a custom damage type that is already granted: one perk, gained once.
             const std::string typeName(*ToString(t));
-            JsonNode typeNode = e.Member("Type", "");
             if (auto it = customGrantedAt.find(t); it != customGrantedAt.end())
-                typeNode.Refuse(typeName + " is already granted at " + it->second +
-                                "; a custom damage type may be granted by one effect of one perk only");
-            if (perk.ObtainableCount > 1)
-                typeNode.Refuse(typeName + " is granted by a perk with ObtainableCount " +
-                                std::to_string(perk.ObtainableCount) +
-                                "; a perk granting a custom damage type must be obtainable once at most");
-            customGrantedAt[t] = e.Pointer();
+                effect.Refuse("Type", typeName + " is already granted at " + it->second +
+                                          "; a custom damage type may be granted by one effect of one perk only");
+            if (r.ObtainableCount > 1)
+                effect.Refuse("Type", typeName + " is granted by a perk with ObtainableCount " +
+                                          std::to_string(r.ObtainableCount) +
+                                          "; a perk granting a custom damage type must be obtainable once at most");
+            customGrantedAt[t] = effect.Node().Pointer();
         }
-        perks.push_back(std::move(perk));
+        if (r.Prerequisites == r.Id)
+            perk.Fail("Prerequisites", "the id of another perk (a perk cannot require itself)");
+        PerkData p;
+        p.Id = r.Id;
+        p.Image = r.Image;
+        p.Color = r.Color;
+        p.NeedLevel = r.NeedLevel;
+        p.ObtainableCount = r.ObtainableCount;
+        p.DescriptionEn = r.DescriptionEn;
+        p.DescriptionKr = r.DescriptionKr;
+        p.Effects = r.Effects;
+        perks.push_back(std::move(p));
     }
-    // Resolve prerequisites once every id is known (the vector no longer grows).
-    size_t nodeIndex = 0;
+    // Prerequisites point into the table once it no longer grows.
     for (size_t i = 0; i < perks.size(); ++i) {
-        if (prerequisiteIds[i].empty()) continue;
-        const JsonNode& node = prerequisiteNodes[nodeIndex++];
-        auto it = std::find_if(perks.begin(), perks.end(),
-                               [&](const PerkData& p) { return p.Id == prerequisiteIds[i]; });
-        if (it == perks.end()) node.Fail("the id of a perk in this table");
-        if (&*it == &perks[i]) node.Fail("the id of another perk (a perk cannot require itself)");
-        perks[i].Prerequisites = &*it;
+        const std::string& id = read.Perks[i].Prerequisites;
+        if (id.empty()) continue;
+        auto it = std::find_if(perks.begin(), perks.end(), [&](const PerkData& p) { return p.Id == id; });
+        perks[i].Prerequisites = &*it;  // the reference check found it
     }
     return perks;
 }
 
-}  // namespace
+}  // namespace game_data_defs
 
 std::string DefaultDataDirectory() {
     return FindDataRoot() + "/data";
@@ -459,18 +526,37 @@ GameData LoadGameData(const std::string& directory) {
 }
 
 GameData LoadGameData(const std::string& directory, const MonsterData& monsterData) {
+    using namespace game_data_defs;
     GameData d;
-    d.GameConstants = ReadGameConstants(File(directory, "game_constants.json"));
-    d.Battle = ReadBattleTuning(File(directory, "battle_scene.json"));
-    const std::string monsterFile = directory + "/" + kMonsterTemplatesFile;
-    const File monsters(directory, "monster_templates.json");
-    d.MonsterTemplates = ReadMonsterTemplates(monsters, monsterData, monsterFile);
-    const File cells(directory, "cell_templates.json");
-    d.CellTemplates = ReadCellTemplates(cells, monsterData, monsterFile);
-    const StageContext ctx{d.MonsterTemplates, d.CellTemplates, monsters.name, cells.name};
-    d.StageTable = ReadStageTable(File(directory, "stage_table.json"), ctx);
-    d.TestStage = ReadStage(File(directory, "test_stage.json").Root(), ctx, /*listed=*/false);
-    d.PerkTable = ReadPerkTable(File(directory, "perks.json"), d.Battle);
+    Loader loader;
+    Context ctx;
+    ctx.monsters = &monsterData;
+    ctx.monsterFile = directory + "/" + kMonsterTemplatesFile;
+    ctx.builtInTemplates = BuiltInTemplateNames();
+    loader.SetContext(ctx);
+
+    d.GameConstants = loader.Read<GameConstants>(DataFile(directory, "game_constants.json").Root());
+    d.Battle = loader.Read<BattleSceneFile>(DataFile(directory, "battle_scene.json").Root()).Tuning();
+
+    for (const MonsterTemplateData& t : monsterData.Templates) loader.Add("monster template", t.Id);
+    const DataFile monsters(directory, "monster_templates.json");
+    d.MonsterTemplates = loader.Read<MonsterTemplatesFile>(monsters.Root()).Templates;
+    loader.CheckReferences();
+    for (MonsterTemplateInfo& info : d.MonsterTemplates) info.MaxHpBasic = monsterData.FindTemplate(info.Id)->MaxHpBasic;
+
+    const DataFile cells(directory, "cell_templates.json");
+    d.CellTemplates = loader.Read<CellTemplatesFile>(cells.Root()).CellPrefabs;
+
+    ctx.monsterTemplates = &d.MonsterTemplates;
+    ctx.cellTemplates = &d.CellTemplates;
+    ctx.cellFile = cells.name;
+    ctx.listedMonsterFile = monsters.name;
+    ctx.listedStage = true;
+    d.StageTable = loader.Read<StageTable>(DataFile(directory, "stage_table.json").Root());
+    ctx.listedStage = false;
+    d.TestStage = loader.Read<StageData>(DataFile(directory, "test_stage.json").Root());
+
+    d.PerkTable = ReadPerkTable(loader, DataFile(directory, "perks.json"), d.Battle);
     return d;
 }
 

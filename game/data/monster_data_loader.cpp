@@ -1,205 +1,194 @@
 #include "game/data/monster_data_loader.h"
 
 #include <algorithm>
-#include <set>
 
-#include "game/data/data_reads.h"
+#include "game/data/definition.h"
 #include "game/data/game_data.h"
-#include "game/data/json_node.h"
 
 namespace game {
 
-namespace {
+namespace monster_data_defs {
 
-using data::DataFile;
-using data::JsonNode;
-using data::ReadTint;
-using data::ReadVec2;
-using Json = nlohmann::ordered_json;
+using data::Member;
 
-constexpr const char* kTemplatesFile = kMonsterTemplatesFile;
 constexpr const char* kAreaFile = "monsters/battle_area.json";
+constexpr const char* kNoticeTable = "boss notice";
+constexpr const char* kEffectTable = "monster effect";
+constexpr const char* kEffectExpected = "the id of an effect listed in Effects, or \"\" for none";
 
-float Positive(const JsonNode& parent, std::string_view name, std::string_view what) {
-    const std::string expected = std::string(what) + " above 0";
-    JsonNode node = parent.Member(name, expected);
-    const float v = node.Number(expected);
-    if (v <= 0.0f) node.Fail(expected);
-    return v;
-}
-
-std::string Id(const JsonNode& parent, std::set<std::string>& seen) {
-    JsonNode node = parent.Member("Id", "a template id");
-    std::string id = node.String("a template id");
-    if (id.empty()) node.Fail("a template id that is not empty");
-    if (!seen.insert(id).second) node.Refuse("the id \"" + id + "\" is used twice");
-    return id;
-}
-
-std::string OptionalString(const JsonNode& parent, std::string_view name, std::string_view expected) {
-    auto m = parent.OptionalMember(name);
-    return m ? m->String(expected) : std::string();
-}
-
-MonsterEffectData ReadEffect(const JsonNode& node, std::set<std::string>& ids) {
-    node.Object({"Id", "Art", "ArtSize", "Color", "Particles", "Lifetime", "FlashArt", "FlashSize"});
-    MonsterEffectData fx;
-    fx.Id = Id(node, ids);
-    fx.Art = OptionalString(node, "Art", "a picture path, or \"\" for soft discs");
-    if (auto m = node.OptionalMember("ArtSize")) fx.ArtSize = ReadVec2(*m, true);
-    if (auto m = node.OptionalMember("Color")) fx.Color = ReadTint(*m);
-    if (auto m = node.OptionalMember("Particles")) fx.Particles = m->IntAtLeast(0, "a particle count >= 0");
-    fx.Lifetime = Positive(node, "Lifetime", "seconds");
-    fx.FlashArt = OptionalString(node, "FlashArt", "a picture path, or \"\" for none");
-    if (auto m = node.OptionalMember("FlashSize")) fx.FlashSize = ReadVec2(*m, true);
-    return fx;
-}
-
-BossNoticeData ReadNotice(const JsonNode& node, std::set<std::string>& ids) {
-    node.Object({"Id", "Art", "Text", "Position", "ArtSize", "Lifetime"});
-    BossNoticeData n;
-    n.Id = Id(node, ids);
-    n.Art = node.Member("Art", "a picture path").String("a picture path");
-    n.Text = OptionalString(node, "Text", "the banner's text");
-    if (auto m = node.OptionalMember("Position")) n.Position = ReadVec2(*m);
-    if (auto m = node.OptionalMember("ArtSize")) n.ArtSize = ReadVec2(*m, true);
-    // The notice holds the onboarding's input block until it is gone, so it must go.
-    n.Lifetime = Positive(node, "Lifetime", "seconds");
-    return n;
-}
-
-MonsterTemplateData ReadTemplate(const JsonNode& node, std::set<std::string>& ids,
-                                 const std::set<std::string>& notices, const std::set<std::string>& effects) {
-    node.Object({"Id",
-                 "Art",
-                 "ArtSize",
-                 "MoveSpeed",
-                 "MaxHpBasic",
-                 "AttackDamageBasic",
-                 "AttackPeriod",
-                 "size",
-                 "useMonsterFixedSpawnPoint",
-                 "SpawnPoint",
-                 "useBossNotice",
-                 "BossNotice",
-                 "useFeverOnboard",
-                 "showHpBarOnSpawn",
-                 "HpBarOffset",
-                 "HpBarWidth",
-                 "AttackClipSeconds",
-                 "AttackStrikeTime",
-                 "destroyVfx",
-                 "attackVfx"});
-    MonsterTemplateData t;
-    t.Id = Id(node, ids);
-    t.Art = node.Member("Art", "a picture path").String("a picture path");
-    if (auto m = node.OptionalMember("ArtSize")) t.ArtSize = ReadVec2(*m, true);
-    t.MoveSpeed = node.Member("MoveSpeed", "a speed").NumberAtLeast(0.0f, "a speed in units per second >= 0");
-    t.MaxHpBasic = node.Member("MaxHpBasic", "hit points").IntAtLeast(1, "hit points, at least 1");
-    t.AttackDamageBasic = node.Member("AttackDamageBasic", "a damage").IntAtLeast(0, "a damage >= 0");
-    // A period of 0 would start a strike in every frame.
-    t.AttackPeriod = Positive(node, "AttackPeriod", "seconds between strikes");
-    t.size = node.Member("size", "a body radius").NumberAtLeast(0.0f, "a body radius >= 0");
-    if (auto m = node.OptionalMember("useMonsterFixedSpawnPoint"))
-        t.useMonsterFixedSpawnPoint = m->Bool("true or false");
-    if (auto m = node.OptionalMember("SpawnPoint")) t.SpawnPoint = ReadVec2(*m);
-    if (auto m = node.OptionalMember("useBossNotice")) t.useBossNotice = m->Bool("true or false");
-    if (auto m = node.OptionalMember("useFeverOnboard")) t.useFeverOnboard = m->Bool("true or false");
-    if (auto m = node.OptionalMember("showHpBarOnSpawn")) t.showHpBarOnSpawn = m->Bool("true or false");
-    if (auto m = node.OptionalMember("HpBarOffset")) t.HpBarOffset = ReadVec2(*m);
-    if (node.OptionalMember("HpBarWidth")) t.HpBarWidth = Positive(node, "HpBarWidth", "a bar width");
-    if (node.OptionalMember("AttackClipSeconds"))
-        t.AttackClipSeconds = Positive(node, "AttackClipSeconds", "an attack length in seconds");
-    if (auto m = node.OptionalMember("AttackStrikeTime")) {
-        const std::string expected = "seconds into the attack, from 0 to its AttackClipSeconds";
-        t.AttackStrikeTime = m->NumberAtLeast(0.0f, expected);
-        if (t.AttackStrikeTime > t.AttackClipSeconds) m->Fail(expected);
-    } else {
-        t.AttackStrikeTime = std::min(t.AttackStrikeTime, t.AttackClipSeconds);
+struct MonstersFile {
+    std::vector<MonsterTemplateData> Templates;
+    std::vector<BossNoticeData> BossNotices;
+    std::vector<MonsterEffectData> Effects;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Templates", &MonstersFile::Templates}.Required().Expect("a list of monster templates"),
+            Member{"BossNotices", &MonstersFile::BossNotices}.Expect("a list of boss notices"),
+            Member{"Effects", &MonstersFile::Effects}.Expect("a list of effects")};
     }
-    const std::string noticeExpected = "the id of a boss notice listed in BossNotices";
-    if (auto m = node.OptionalMember("BossNotice")) {
-        t.BossNotice = m->String(noticeExpected);
-        if (!t.BossNotice.empty() && !notices.count(t.BossNotice)) m->Fail(noticeExpected);
+};
+
+struct BoardRect {
+    float xMin = BattleAreaData{}.xMin, xMax = BattleAreaData{}.xMax;
+    float yMin = BattleAreaData{}.yMin, yMax = BattleAreaData{}.yMax;
+    static constexpr auto Members() {
+        return std::tuple{Member{"xMin", &BoardRect::xMin}.Required(), Member{"xMax", &BoardRect::xMax}.Required(),
+                          Member{"yMin", &BoardRect::yMin}.Required(), Member{"yMax", &BoardRect::yMax}.Required()};
     }
-    if (t.useBossNotice && t.BossNotice.empty())
-        node.Refuse("useBossNotice is set but no BossNotice is named; name " + noticeExpected);
-    if (t.useFeverOnboard && !t.useBossNotice)
-        node.Refuse("useFeverOnboard takes effect only together with useBossNotice; set both or neither");
-    const std::string effectExpected = "the id of an effect listed in Effects, or \"\" for none";
-    for (const char* member : {"destroyVfx", "attackVfx"}) {
-        if (auto m = node.OptionalMember(member)) {
-            std::string id = m->String(effectExpected);
-            if (!id.empty() && !effects.count(id)) m->Fail(effectExpected);
-            (std::string_view(member) == "destroyVfx" ? t.destroyVfx : t.attackVfx) = id;
+    static void Check(BoardRect& r, const data::Place& place, data::Loader&) {
+        if (r.xMax <= r.xMin) place.Fail("xMax", "a number above xMin");
+        if (r.yMax <= r.yMin) place.Fail("yMax", "a number above yMin");
+    }
+};
+
+// battle_area.json: the battle board's rectangle is one object there.
+struct AreaFile {
+    BoardRect BattleBoard;
+    engine::Vec2 CenterAnchor = BattleAreaData{}.CenterAnchor;
+    engine::Vec2 PlayerAttackAnchor = BattleAreaData{}.PlayerAttackAnchor;
+    std::vector<SpawnBox> SpawnBoxes;
+    int initialChanceValue = BattleAreaData{}.initialChanceValue;
+    static constexpr auto Members() {
+        using A = AreaFile;
+        return std::tuple{
+            Member{"BattleBoard", &A::BattleBoard}.Required().Expect("the battle board's rectangle"),
+            Member{"CenterAnchor", &A::CenterAnchor}.Required(),
+            Member{"PlayerAttackAnchor", &A::PlayerAttackAnchor},
+            // With no box the wave generator cannot place a monster and fails in every enemy-phase frame.
+            Member{"SpawnBoxes", &A::SpawnBoxes}.Required().Expect("a list of at least one spawn box").NotEmpty(),
+            Member{"initialChanceValue", &A::initialChanceValue}.Required().AtLeast(1).Expect(
+                "a chance of at least 1 (each box's weight at a wave's start)")};
+    }
+    BattleAreaData Area() const {
+        BattleAreaData a;
+        a.xMin = BattleBoard.xMin;
+        a.xMax = BattleBoard.xMax;
+        a.yMin = BattleBoard.yMin;
+        a.yMax = BattleBoard.yMax;
+        a.CenterAnchor = CenterAnchor;
+        a.PlayerAttackAnchor = PlayerAttackAnchor;
+        a.SpawnBoxes = SpawnBoxes;
+        a.initialChanceValue = initialChanceValue;
+        return a;
+    }
+};
+
+}  // namespace monster_data_defs
+
+}  // namespace game
+
+namespace game::data {
+
+template <>
+struct DefinitionOf<SpawnBox> {
+    static constexpr auto Members() {
+        return std::tuple{Member{"Center", &SpawnBox::Center}.Required(),
+                          Member{"Extents", &SpawnBox::Extents}.Required().AtLeast(0)};
+    }
+};
+
+template <>
+struct DefinitionOf<MonsterEffectData> {
+    using E = MonsterEffectData;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Id", &E::Id}.Required().Expect("a template id").NotEmpty("a template id that is not empty").Key(
+                monster_data_defs::kEffectTable),
+            Member{"Art", &E::Art}.Expect("a picture path, or \"\" for soft discs"),
+            Member{"ArtSize", &E::ArtSize}.Above(0),
+            Member{"Color", &E::Color},
+            Member{"Particles", &E::Particles}.AtLeast(0).Expect("a particle count >= 0"),
+            Member{"Lifetime", &E::Lifetime}.Required().Above(0).Expect("seconds above 0"),
+            Member{"FlashArt", &E::FlashArt}.Expect("a picture path, or \"\" for none"),
+            Member{"FlashSize", &E::FlashSize}.Above(0)};
+    }
+};
+
+template <>
+struct DefinitionOf<BossNoticeData> {
+    using N = BossNoticeData;
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"Id", &N::Id}.Required().Expect("a template id").NotEmpty("a template id that is not empty").Key(
+                monster_data_defs::kNoticeTable),
+            Member{"Art", &N::Art}.Required().Expect("a picture path"),
+            Member{"Text", &N::Text}.Expect("the banner's text"),
+            Member{"Position", &N::Position},
+            Member{"ArtSize", &N::ArtSize}.Above(0),
+            // The notice holds the onboarding's input block until it is gone, so it must go.
+            Member{"Lifetime", &N::Lifetime}.Required().Above(0).Expect("seconds above 0")};
+    }
+};
+
+template <>
+struct DefinitionOf<MonsterTemplateData> {
+    using T = MonsterTemplateData;
+    static constexpr auto Members() {
+        using namespace monster_data_defs;
+        return std::tuple{
+            Member{"Id", &T::Id}.Required().Expect("a template id").NotEmpty("a template id that is not empty").Key(
+                "monster template"),
+            Member{"Art", &T::Art}.Required().Expect("a picture path"),
+            Member{"ArtSize", &T::ArtSize}.Above(0),
+            Member{"MoveSpeed", &T::MoveSpeed}.Required().AtLeast(0).Expect("a speed in units per second >= 0"),
+            Member{"MaxHpBasic", &T::MaxHpBasic}.Required().AtLeast(1).Expect("hit points, at least 1"),
+            Member{"AttackDamageBasic", &T::AttackDamageBasic}.Required().AtLeast(0).Expect("a damage >= 0"),
+            // A period of 0 would start a strike in every frame.
+            Member{"AttackPeriod", &T::AttackPeriod}.Required().Above(0).Expect("seconds between strikes above 0"),
+            Member{"size", &T::size}.Required().AtLeast(0).Expect("a body radius >= 0"),
+            Member{"useMonsterFixedSpawnPoint", &T::useMonsterFixedSpawnPoint},
+            Member{"SpawnPoint", &T::SpawnPoint},
+            Member{"useBossNotice", &T::useBossNotice},
+            Member{"BossNotice", &T::BossNotice}.Expect("the id of a boss notice listed in BossNotices").RefersTo(
+                kNoticeTable),
+            Member{"useFeverOnboard", &T::useFeverOnboard},
+            Member{"showHpBarOnSpawn", &T::showHpBarOnSpawn},
+            Member{"HpBarOffset", &T::HpBarOffset},
+            Member{"HpBarWidth", &T::HpBarWidth}.Above(0).Expect("a bar width above 0"),
+            Member{"AttackClipSeconds", &T::AttackClipSeconds}.Above(0).Expect("an attack length in seconds above 0"),
+            Member{"AttackStrikeTime", &T::AttackStrikeTime}.AtLeast(0).Expect(
+                "seconds into the attack, from 0 to its AttackClipSeconds"),
+            Member{"destroyVfx", &T::destroyVfx}.Expect(kEffectExpected).RefersTo(kEffectTable),
+            Member{"attackVfx", &T::attackVfx}.Expect(kEffectExpected).RefersTo(kEffectTable)};
+    }
+    static void Check(MonsterTemplateData& t, const Place& place, Loader&) {
+        if (place.Find("AttackStrikeTime")) {
+            if (t.AttackStrikeTime > t.AttackClipSeconds)
+                place.Fail("AttackStrikeTime", "seconds into the attack, from 0 to its AttackClipSeconds");
+        } else {
+            t.AttackStrikeTime = std::min(t.AttackStrikeTime, t.AttackClipSeconds);
         }
+        if (t.useBossNotice && t.BossNotice.empty())
+            place.Refuse("useBossNotice is set but no BossNotice is named; name the id of a boss notice listed in "
+                         "BossNotices");
+        if (t.useFeverOnboard && !t.useBossNotice)
+            place.Refuse("useFeverOnboard takes effect only together with useBossNotice; set both or neither");
     }
-    return t;
-}
+};
 
-BattleAreaData ReadArea(const JsonNode& root) {
-    root.Object({"BattleBoard", "CenterAnchor", "PlayerAttackAnchor", "SpawnBoxes", "initialChanceValue"});
-    BattleAreaData a;
-    JsonNode board = root.Member("BattleBoard", "the battle board's rectangle");
-    board.Object({"xMin", "xMax", "yMin", "yMax"});
-    a.xMin = board.Member("xMin", "a number").Number("a number");
-    a.xMax = board.Member("xMax", "a number").Number("a number");
-    a.yMin = board.Member("yMin", "a number").Number("a number");
-    a.yMax = board.Member("yMax", "a number").Number("a number");
-    if (a.xMax <= a.xMin) board.Member("xMax", "").Fail("a number above xMin");
-    if (a.yMax <= a.yMin) board.Member("yMax", "").Fail("a number above yMin");
-    a.CenterAnchor = ReadVec2(root.Member("CenterAnchor", "a point"));
-    if (auto m = root.OptionalMember("PlayerAttackAnchor")) a.PlayerAttackAnchor = ReadVec2(*m);
-    constexpr const char* kBoxes = "a list of at least one spawn box";
-    JsonNode boxesNode = root.Member("SpawnBoxes", kBoxes);
-    auto boxes = boxesNode.Items(kBoxes);
-    // With no box the wave generator cannot place a monster and fails in every enemy-phase frame.
-    if (boxes.empty()) boxesNode.Fail(kBoxes);
-    for (auto& box : boxes) {
-        box.Object({"Center", "Extents"});
-        SpawnBox b;
-        b.Center = ReadVec2(box.Member("Center", "a point"));
-        JsonNode extents = box.Member("Extents", "half the box's width and height");
-        b.Extents = ReadVec2(extents);
-        if (b.Extents.x < 0.0f || b.Extents.y < 0.0f) extents.Fail("two numbers >= 0, [x, y]");
-        a.SpawnBoxes.push_back(b);
-    }
-    a.initialChanceValue = root.Member("initialChanceValue", "a chance")
-                               .IntAtLeast(1, "a chance of at least 1 (each box's weight at a wave's start)");
-    return a;
-}
+}  // namespace game::data
 
-}  // namespace
+namespace game {
 
 MonsterData LoadMonsterData(const std::string& directory) {
+    using namespace monster_data_defs;
+    data::Loader loader;
     MonsterData d;
     {
-        const DataFile file(directory, kTemplatesFile);
-        JsonNode root = file.Root();
-        root.Object({"Templates", "BossNotices", "Effects"});
-        std::set<std::string> ids;  // one namespace: all of them become engine templates
-        std::set<std::string> notices, effects;
-        if (auto m = root.OptionalMember("Effects"))
-            for (auto& e : m->Items("a list of effects")) {
-                d.Effects.push_back(ReadEffect(e, ids));
-                effects.insert(d.Effects.back().Id);
-            }
-        if (auto m = root.OptionalMember("BossNotices"))
-            for (auto& n : m->Items("a list of boss notices")) {
-                d.BossNotices.push_back(ReadNotice(n, ids));
-                notices.insert(d.BossNotices.back().Id);
-            }
-        for (auto& t :
-             root.Member("Templates", "a list of monster templates").Items("a list of monster templates"))
-            d.Templates.push_back(ReadTemplate(t, ids, notices, effects));
+        // One namespace: all of them become engine templates.
+        const data::DataFile file(directory, kMonsterTemplatesFile);
+        auto read = loader.Read<MonstersFile>(file.Root());
+        loader.CheckReferences();
+        d.Templates = std::move(read.Templates);
+        d.BossNotices = std::move(read.BossNotices);
+        d.Effects = std::move(read.Effects);
     }
-    const DataFile area(directory, kAreaFile);
-    d.Area = ReadArea(area.Root());
+    d.Area = loader.Read<AreaFile>(data::DataFile(directory, kAreaFile).Root()).Area();
     return d;
 }
 
 void CheckMonsterData(const MonsterData& monsters, const GameData& data, const std::string& directory) {
-    const std::string file = directory + "/" + kTemplatesFile;
+    const std::string file = directory + "/" + kMonsterTemplatesFile;
     for (const MonsterTemplateInfo& info : data.MonsterTemplates) {
         const MonsterTemplateData* t = monsters.FindTemplate(info.Id);
         if (!t)

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "game/data/name_table.h"
+
 namespace game {
 
 enum class PerkEffectType {
@@ -37,10 +39,9 @@ constexpr bool IsCustomDamage(PerkEffectType t) {
     return t == PerkEffectType::PurpleSmallBulletDamage || t == PerkEffectType::BlueTargetOnlyDamage;
 }
 
+// The authored name of every defined value, in ascending order of value.
+const data::NameTable<PerkEffectType>& PerkEffectTypeNames();
 // Names of the defined values; nullopt for any other number.
 std::optional<std::string_view> ToString(PerkEffectType type);
-std::optional<PerkEffectType> ParsePerkEffectType(std::string_view name);
-// Every defined value, in ascending order (for messages that list the choices).
-const std::initializer_list<PerkEffectType>& AllPerkEffectTypes();
 
 }  // namespace game

@@ -2,13 +2,13 @@
 
 namespace game {
 
-std::optional<stageCellType> ParseStageCellFlag(std::string_view name) {
-    if (name == "heart") return stageCellType::heart;
-    if (name == "blue") return stageCellType::blue;
-    if (name == "purple") return stageCellType::purple;
-    if (name == "yellow") return stageCellType::yellow;
-    if (name == "green") return stageCellType::green;
-    return std::nullopt;
+const data::NameTable<stageCellType>& StageCellFlagNames() {
+    static const data::NameTable<stageCellType> table("colour flags", {{"heart", stageCellType::heart},
+                                                                       {"blue", stageCellType::blue},
+                                                                       {"purple", stageCellType::purple},
+                                                                       {"yellow", stageCellType::yellow},
+                                                                       {"green", stageCellType::green}});
+    return table;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/battle/cell_color.h"
+#include "game/data/name_table.h"
 
 namespace game {
 
@@ -27,6 +28,6 @@ constexpr bool HasColor(stageCellType flags, CellColor c) {
 }
 
 // The lower-case flag names used in the data files ("heart", "blue", ...).
-std::optional<stageCellType> ParseStageCellFlag(std::string_view name);
+const data::NameTable<stageCellType>& StageCellFlagNames();
 
 }  // namespace game

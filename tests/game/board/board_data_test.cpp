@@ -61,4 +61,24 @@ TEST_F(BoardDataFile, RefusesBadValuesNamingTheFileAndTheMember) {
     EXPECT_NE(ErrorOf(R"({"Layout": {"Left": 3, "Right": -3}})").find("Layout.Right"), std::string::npos);
 }
 
+TEST_F(BoardDataFile, AValueOutOfItsRangeIsRefusedAtItsPlace) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"Cell": {"Mass": 0}})", " at /Cell/Mass: expected a number above 0, found 0"},
+        {R"({"Layout": {"CameraHalfHeight": -2}})", " at /Layout/CameraHalfHeight: expected a number above 0, found -2"},
+        {R"({"Layout": {"SpawnerCount": -1}})", " at /Layout/SpawnerCount: expected a whole number >= 0, found -1"},
+        {R"({"Manager": {"destroyDelayFever": -0.5}})",
+         " at /Manager/destroyDelayFever: expected a number >= 0, found -0.5"},
+        {R"({"Trail": {"VelocityCurve": []}})", " at /Trail/VelocityCurve: expected a list of at least one key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string error = ErrorOf(c.json);
+        EXPECT_NE(error.find(std::string("board.json") + c.message), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -118,6 +118,15 @@ TEST(WaveSpawnFailure, EveryFailureOfAFrameIsReported) {
     c.Run(1);
     EXPECT_EQ(Lines(errors, kMissingError), 2);
     EXPECT_EQ(CombatScene::Live().size(), 1u);
+    // The one the generator logs itself reads as the one the engine logs for the failed step: the
+    // engine's words, naming the component and its object.
+    std::vector<std::string> failures;
+    for (const std::string& l : errors.Lines)
+        if (l.find(kMissingError) != std::string::npos) failures.push_back(l);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0], failures[1]);
+    EXPECT_NE(failures[0].find(kMissingError + " (Update of game::StageWaveGenerator on 'Waves')"), std::string::npos)
+        << failures[0];
 }
 
 }  // namespace wave_spawn_failure_test

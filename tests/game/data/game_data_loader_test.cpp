@@ -239,7 +239,7 @@ TEST(AuthoredData, TheFirstBrokenThingStopsTheLoadNamingFileAndPlace) {
          [](DataCopy& d) {
              d.Edit("monster_templates.json", [](Json& j) { j["Templates"].push_back(j["Templates"][0]); });
          },
-         {"monster_templates.json at /Templates/", "is listed twice"}},
+         {"monster_templates.json at /Templates/", "is used twice, first at /Templates/0/Id"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

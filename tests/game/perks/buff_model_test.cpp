@@ -29,7 +29,7 @@ TEST(BuffModel, AFreshModelHasEveryColourAtZeroAndNothingUnlocked) {
         EXPECT_FLOAT_EQ(b.GetAttackMultiplier(c), 1.0f);
         EXPECT_FALSE(b.IsUnlocked(c));
     }
-    for (PerkEffectType t : game::AllPerkEffectTypes()) EXPECT_EQ(b.GetCustomBuffValue(t), 0);
+    for (const auto& entry : game::PerkEffectTypeNames().Entries()) EXPECT_EQ(b.GetCustomBuffValue(entry.Value), 0);
     EXPECT_FALSE(b.HealUnlocked());
     EXPECT_EQ(b.HealAmountPercent, 0);
     EXPECT_TRUE(b.ProbabilityDirty);
