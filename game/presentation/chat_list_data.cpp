@@ -1,29 +1,35 @@
 #include "game/presentation/chat_list_data.h"
 
 #include "game/data/data_error.h"
-#include "game/data/data_reads.h"
+#include "game/data/definition.h"
 
 namespace game {
+
+namespace data {
+template <>
+struct DefinitionOf<ChatListData> {
+    static constexpr auto Members() {
+        // A bubble draws its line from the list; an empty list has nothing to draw.
+        return std::tuple{Member{"List", &ChatListData::List}
+                              .Required()
+                              .Expect("a list of at least one line of chatter")
+                              .NotEmpty("a list of at least one line of chatter")
+                              .Items("a line of chatter, not empty")};
+    }
+    static void Check(ChatListData& list, const Place& place, Loader&) {
+        // An empty line would pop an empty bubble.
+        for (size_t i = 0; i < list.List.size(); ++i)
+            if (list.List[i].empty()) place.Item("List", i).Fail("a line of chatter, not empty");
+    }
+};
+}  // namespace data
 
 namespace {
 
 ChatListData ReadChatListFile(const std::string& directory, const char* fileName) {
     const data::DataFile file(directory, fileName);
-    data::JsonNode root = file.Root();
-    root.Object({"List"});
-    constexpr const char* kLines = "a list of at least one line of chatter";
-    constexpr const char* kLine = "a line of chatter, not empty";
-    ChatListData out;
-    data::JsonNode list = root.Member("List", kLines);
-    for (const data::JsonNode& line : list.Items(kLines)) {
-        std::string text = line.String(kLine);
-        // An empty line would pop an empty bubble.
-        if (text.empty()) line.Fail(kLine);
-        out.List.push_back(std::move(text));
-    }
-    // A bubble draws its line from the list; an empty list has nothing to draw.
-    if (out.List.empty()) list.Fail(kLines);
-    return out;
+    data::Loader loader;
+    return loader.Read<ChatListData>(file.Root());
 }
 
 }  // namespace
