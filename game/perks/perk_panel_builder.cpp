@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 #include "game/data/game_data.h"
 #include "game/perks/perk_manager.h"
 #include "game/perks/perk_select_item_ui.h"
