@@ -3,19 +3,42 @@
 # and the build refuses a module that includes a header of a folder it does not link itself, before
 # it compiles it (see check_includes.cmake).
 #
-#   chainpaw_module(<target> <folder> [PUBLIC <target>...] [PRIVATE <target>...])
+#   chainpaw_module(<target> <folder> [PUBLIC <link>...] [PRIVATE <link>...])
+#   chainpaw_folder(<folder> [PUBLIC <link>...] [PRIVATE <link>...])   (the target is named after it)
 #
-# <folder> is relative to the source tree (engine/core, lib, game/battle); every .cpp under it is
-# compiled into <target>, a folder of headers only gives an INTERFACE library. Modules are listed in
-# the global property CHAINPAW_MODULES; chainpaw_aggregate() joins them under one INTERFACE name.
+# <folder> is relative to the source tree (engine/core, lib/ui, game/battle); every .cpp under it is
+# compiled into <target>, a folder of headers only gives an INTERFACE library. A <link> is another
+# module's folder (game/common: its target cp_game_common) or any other target (SDL2::SDL2).
+# Modules are listed in the global property CHAINPAW_MODULES; chainpaw_aggregate() joins them under
+# one INTERFACE name.
 
 set(CHAINPAW_INCLUDE_CHECKER ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
+
+function(chainpaw_target_of folder out)
+  string(REPLACE "/" "_" name "cp_${folder}")
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+function(chainpaw_folder folder)
+  chainpaw_target_of(${folder} target)
+  chainpaw_module(${target} ${folder} ${ARGN})
+endfunction()
 
 function(chainpaw_module target folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PUBLIC;PRIVATE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "chainpaw_module(${target}): unexpected ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  foreach(kind PUBLIC PRIVATE)
+    set(named "")
+    foreach(l ${arg_${kind}})
+      if(l MATCHES "^(engine|lib|game)/")
+        chainpaw_target_of(${l} l)
+      endif()
+      list(APPEND named ${l})
+    endforeach()
+    set(arg_${kind} ${named})
+  endforeach()
   set(dir ${CMAKE_SOURCE_DIR}/${folder})
   if(NOT IS_DIRECTORY ${dir})
     message(FATAL_ERROR "chainpaw_module(${target}): no folder ${folder}")

@@ -1,9 +1,9 @@
 #include "game/board/board_data.h"
 
-#include "game/data/data_error.h"
-#include "game/data/game_data_loader.h"
-#include "game/data/json_node.h"
-#include "game/data/record_reader.h"
+#include "game/reading/data_error.h"
+#include "game/reading/data_root.h"
+#include "game/reading/json_node.h"
+#include "game/reading/record_reader.h"
 
 namespace game {
 

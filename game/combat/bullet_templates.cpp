@@ -20,8 +20,8 @@
 #include "game/combat/bullet_spawn_obj_when_hit.h"
 #include "game/combat/bullet_vfx.h"
 #include "game/combat/explosion.h"
-#include "game/data/data_reads.h"
-#include "game/data/json_node.h"
+#include "game/reading/data_reads.h"
+#include "game/reading/json_node.h"
 
 namespace game {
 

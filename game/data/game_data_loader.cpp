@@ -8,13 +8,13 @@
 #include "game/battle/battle_scene_core.h"
 #include "game/board/board_templates.h"
 #include "game/combat/color_attack.h"
-#include "game/data/data_reads.h"
-#include "game/data/data_root.h"
-#include "game/data/json_node.h"
+#include "game/reading/data_reads.h"
+#include "game/reading/data_root.h"
+#include "game/reading/json_node.h"
 #include "game/data/monster_data_loader.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/perk_effect_type.h"
 #include "game/ui/hud_templates.h"
-#include "game/stages/stage_cell_type.h"
+#include "game/common/stage_cell_type.h"
 
 namespace game {
 
@@ -442,10 +442,6 @@ std::vector<PerkData> ReadPerkTable(const File& file, const BattleTuning& battle
 }
 
 }  // namespace
-
-std::string DefaultDataDirectory() {
-    return FindDataRoot() + "/data";
-}
 
 GameData LoadGameData(const std::string& directory) {
     return LoadGameData(directory, LoadMonsterData(directory));

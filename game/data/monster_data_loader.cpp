@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "game/data/data_reads.h"
-#include "game/data/game_data.h"
-#include "game/data/json_node.h"
+#include "game/reading/data_reads.h"
+#include "game/common/game_data.h"
+#include "game/reading/json_node.h"
 
 namespace game {
 

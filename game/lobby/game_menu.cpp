@@ -5,8 +5,8 @@
 #include "engine/input/input.h"
 #include "game/battle/battle_model.h"
 #include "game/settings/settings_panel.h"
-#include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
+#include "game/widgets/hud_art.h"
+#include "game/widgets/hud_widgets.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/core/event.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 #include "game/perks/perk_manager.h"
 #include "game/perks/perk_select_item_ui.h"
 #include "game/perks/perk_select_list_ui.h"

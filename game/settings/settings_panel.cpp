@@ -8,8 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/settings/game_settings.h"
-#include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
+#include "game/widgets/hud_art.h"
+#include "game/widgets/hud_widgets.h"
 #include "lib/ui/on_off_color.h"
 #include "lib/ui/on_off_objects.h"
 

@@ -10,7 +10,7 @@
 #include "game/ui/damage_ui_spanwer.h"
 #include "game/ui/hud_parts.h"
 #include "game/ui/hud_templates.h"
-#include "game/ui/hud_widgets.h"
+#include "game/widgets/hud_widgets.h"
 #include "game/ui/touch_vfx.h"
 #include "game/ui/ui_result_win.h"
 #include "game/ui/ui_turn_count.h"
@@ -51,7 +51,7 @@ BattleHud BuildBattleHud(engine::Engine& e, engine::Object& canvasRoot, const Ba
     const hud::HudLayers layers = hud::AddLayers(canvasRoot);
     hud::BuildTopStrip(*layers.top, out);
     hud::BuildMiddleBand(*layers.middle, *layers.notices, core, data, out);
-    hud::BuildOverlays(layers, core);
+    hud::BuildOverlays(layers, core, data, out);
     hud::BuildResultPanels(*layers.results, core, data, out);
 
     out.damageNumbers =

@@ -3,10 +3,11 @@
 #include "engine/core/engine.h"
 #include "game/battle/battle_scene_core.h"
 #include "game/battle/fever_notice.h"
-#include "game/ui/button_scale.h"
-#include "game/ui/hud_art.h"
+#include "game/common/game_data.h"
+#include "game/widgets/button_scale.h"
+#include "game/widgets/hud_art.h"
 #include "game/ui/hud_parts.h"
-#include "game/ui/hud_widgets.h"
+#include "game/widgets/hud_widgets.h"
 #include "game/ui/stage_start_notice_ui.h"
 #include "game/ui/wiggle_animation.h"
 
@@ -42,11 +43,10 @@ void BuildReminder(Object& reminder) {
         bubble.onClick.Subscribe(engine::BindWeak(notice, &FeverNotice::FeverNoticeReset));
 }
 
-void BuildBanner(const BattleCore& core, Object& notices) {
-    StageStartNoticeUI* banner = core.banner.Get();
-    if (!banner) return;
+engine::Weak<StageStartNoticeUI> BuildBanner(const BattleCore& core, Object& notices, const GameData& data) {
+    engine::Weak<StageStartNoticeUI> banner =
+        AddStageBanner(notices.GetEngine(), notices, data.Battle.StageStartNoticeSeconds, core.turns.Get());
     Object& o = banner->GetObject();
-    o.SetParent(&notices, false);
     auto& rect = *o.GetComponent<engine::ui::RectTransform>();
     Place(rect, Band::Middle, {0, 440, 1080, 240});
     rect.pivot = {0.5f, 0.5f};
@@ -59,11 +59,12 @@ void BuildBanner(const BattleCore& core, Object& notices) {
             label->wrap = false;
         }
     }
+    return banner;
 }
 
 }  // namespace
 
-void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
+void BuildOverlays(const HudLayers& layers, const BattleCore& core, const GameData& data, BattleHud& hud) {
     Object& red = Adopt(core.redScreen, *layers.redScreen);
     AddFill(red, "Vignette").GetObject().AddComponent<engine::ui::Image>().sprite = art::kRedVignette;
     red.Find("Vignette")->GetComponent<engine::ui::Image>()->raycastTarget = false;
@@ -78,7 +79,7 @@ void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
     Object& phase = Adopt(core.turnCountPanel, *layers.notices);
     Place(*phase.GetComponent<engine::ui::RectTransform>(), Band::Middle, {90, 1150, 900, 170});
 
-    BuildBanner(core, *layers.notices);
+    hud.banner = BuildBanner(core, *layers.notices, data);
 }
 
 }  // namespace game::hud

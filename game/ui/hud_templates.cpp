@@ -12,8 +12,8 @@
 #include "game/settings/reduced_motion_bursts.h"
 #include "game/ui/damage_ui.h"
 #include "game/ui/hud_animations.h"
-#include "game/ui/hud_art.h"
-#include "game/ui/hud_widgets.h"
+#include "game/widgets/hud_art.h"
+#include "game/widgets/hud_widgets.h"
 #include "game/ui/ui_anim_props.h"
 
 namespace game::hud {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/event.h"
+#include "game/common/event.h"
 
 namespace {
 

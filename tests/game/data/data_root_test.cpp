@@ -1,7 +1,7 @@
 // Where the game's data and art are found: a named root alone, else beside the program, the installed
 // share folder, and the source tree a build tree's program points at, in that order; with none, the
 // error names every place and why it would not do.
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/data_error.h"
+#include "game/reading/data_error.h"
 #include "game/data/game_data_loader.h"
 
 namespace {

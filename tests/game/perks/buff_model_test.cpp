@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 #include "game/perks/perk_effect.h"
 
 using game::BuffModel;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/stages/stage_data.h"
+#include "game/common/stage_data.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "engine/ui/graphic.h"
 #include "game/battle/battle_scene_core.h"
-#include "game/ui/hud_art.h"
+#include "game/widgets/hud_art.h"
 #include "game/ui/ui_fever_gauge.h"
 #include "game/ui/ui_turn_count.h"
 #include "hud_fixture.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/battle_tuning.h"
-#include "game/battle/cell_color.h"
-#include "game/battle/game_constants.h"
-#include "game/perks/perk_data.h"
-#include "game/stages/stage_data.h"
-#include "game/stages/stage_table.h"
+#include "game/common/battle_tuning.h"
+#include "game/common/cell_color.h"
+#include "game/common/game_constants.h"
+#include "game/common/perk_data.h"
+#include "game/common/stage_data.h"
+#include "game/common/stage_table.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // (buffed) MaxValue and subtracts that amount each time it fires.
 #pragma once
 
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 
 namespace game {
 

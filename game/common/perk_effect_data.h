@@ -1,8 +1,8 @@
 // One effect of a perk, authored inside the perk's record.
 #pragma once
 
-#include "game/battle/cell_color.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/cell_color.h"
+#include "game/common/perk_effect_type.h"
 
 namespace game {
 

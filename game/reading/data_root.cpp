@@ -1,10 +1,10 @@
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/platform/drivers.h"
-#include "game/data/data_error.h"
+#include "game/reading/data_error.h"
 
 namespace game {
 
@@ -77,6 +77,10 @@ std::string FindDataRoot() {
 
 std::string DefaultAssetsDirectory() {
     return FindDataRoot() + "/assets";
+}
+
+std::string DefaultDataDirectory() {
+    return FindDataRoot() + "/data";
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/data/json_node.h"
+#include "game/reading/json_node.h"
 
 #include <cmath>
 #include <fstream>

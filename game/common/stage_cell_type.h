@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "game/data/json_node.h"
+#include "game/reading/json_node.h"
 
 namespace game::data {
 

@@ -1,4 +1,4 @@
-#include "game/stages/stage_cell_type.h"
+#include "game/common/stage_cell_type.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "game/stages/stage_clear_info.h"
+#include "game/common/stage_clear_info.h"
 
 namespace game {
 

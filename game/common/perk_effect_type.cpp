@@ -1,4 +1,4 @@
-#include "game/perks/perk_effect_type.h"
+#include "game/common/perk_effect_type.h"
 
 #include <initializer_list>
 

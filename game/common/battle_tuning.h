@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/battle/color_energy.h"
+#include "game/common/color_energy.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/ui/hud_widgets.h"
+#include "game/widgets/hud_widgets.h"
 
-#include "game/ui/button_scale.h"
+#include "game/widgets/button_scale.h"
 
 namespace game::hud {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "game/battle/cell_color.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/cell_color.h"
+#include "game/common/perk_effect_type.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/data/data_reads.h"
+#include "game/reading/data_reads.h"
 
 namespace game::data {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/stages/wave_monster_data.h"
+#include "game/common/wave_monster_data.h"
 
 namespace game {
 

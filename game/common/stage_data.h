@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/stages/stage_cell_type.h"
-#include "game/stages/wave_data.h"
+#include "game/common/stage_cell_type.h"
+#include "game/common/wave_data.h"
 
 namespace game {
 

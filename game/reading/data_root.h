@@ -19,5 +19,8 @@ std::string FindDataRoot(const std::string& givenRoot, const std::string& progra
 std::string FindDataRoot();
 // The assets/ folder of FindDataRoot(), where sprite paths start.
 std::string DefaultAssetsDirectory();
+// The data/ folder of FindDataRoot(); throws DataError naming every place looked at when there is
+// none.
+std::string DefaultDataDirectory();
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "game/data/json_node.h"
+#include "game/reading/json_node.h"
 
 namespace game::data {
 

@@ -1,4 +1,4 @@
-#include "game/stages/stage_data.h"
+#include "game/common/stage_data.h"
 
 #include <cstdint>
 

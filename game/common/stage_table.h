@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/stages/stage_data.h"
+#include "game/common/stage_data.h"
 
 namespace game {
 

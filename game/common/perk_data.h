@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/cell_color.h"
-#include "game/perks/perk_effect_data.h"
+#include "game/common/cell_color.h"
+#include "game/common/perk_effect_data.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 
 namespace game {
 

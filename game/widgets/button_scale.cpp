@@ -1,4 +1,4 @@
-#include "game/ui/button_scale.h"
+#include "game/widgets/button_scale.h"
 
 #include "engine/core/engine.h"
 

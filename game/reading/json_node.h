@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/data_error.h"
+#include "game/reading/data_error.h"
 
 namespace game::data {
 

@@ -1,4 +1,4 @@
-#include "game/stages/wave_data.h"
+#include "game/common/wave_data.h"
 
 namespace game {
 
