@@ -35,6 +35,12 @@ function(chainpaw_module target folder)
       if(l MATCHES "^(engine|lib|game)/")
         chainpaw_target_of(${l} l)
       endif()
+      # What a module links exists already: modules come after the ones they use, so the links
+      # cannot close a cycle.
+      if(NOT TARGET ${l})
+        message(FATAL_ERROR "${folder} links ${l}, which is not defined (yet): define a module after "
+                            "the modules it links")
+      endif()
       list(APPEND named ${l})
     endforeach()
     set(arg_${kind} ${named})

@@ -8,6 +8,8 @@
 # include is listed, with its file and the folders the module may use; then the check fails.
 # On success STAMP is touched, so the build runs the check again only when a file changes.
 
+cmake_minimum_required(VERSION 3.25)
+
 if(DEFINED MANIFEST_DIR)
   file(GLOB manifests ${MANIFEST_DIR}/*.cmake)
   if(NOT manifests)

@@ -5,7 +5,7 @@
 
 namespace {
 
-game::WaveData Wave(float multiplier, std::vector<game::WaveMonsterData> monsters, int exp = 0) {
+game::WaveData StageWave(float multiplier, std::vector<game::WaveMonsterData> monsters, int exp = 0) {
     game::WaveData w;
     w.HpMultiplier = multiplier;
     w.Monsters = std::move(monsters);
@@ -26,7 +26,7 @@ TEST(StageData, WaveHitPointsAreWeightedByTheMultiplierAndTruncated) {
         {2.5f, {}, 0},
         {1.1f, {{"bat", 1, 9}}, 9},  // 9.9 in single precision
     };
-    for (const Case& c : cases) EXPECT_EQ(Wave(c.multiplier, c.monsters).TotalHp(), c.hp) << c.multiplier;
+    for (const Case& c : cases) EXPECT_EQ(StageWave(c.multiplier, c.monsters).TotalHp(), c.hp) << c.multiplier;
 }
 
 TEST(StageData, TotalsOverAllWaves) {
@@ -34,8 +34,8 @@ TEST(StageData, TotalsOverAllWaves) {
     EXPECT_EQ(empty.TotalMonsterCount(), 0);
     EXPECT_EQ(empty.TotalExp(), 0);
     game::StageData s;
-    s.Waves = {Wave(1, {{"slime", 3, 10}, {"bat", 2, 8}}, 40), Wave(1, {{"golem", 1, 45}}, 25),
-               Wave(1, {}, 5)};
+    s.Waves = {StageWave(1, {{"slime", 3, 10}, {"bat", 2, 8}}, 40), StageWave(1, {{"golem", 1, 45}}, 25),
+               StageWave(1, {}, 5)};
     EXPECT_EQ(s.TotalMonsterCount(), 6);
     EXPECT_EQ(s.TotalExp(), 70);
 }
@@ -48,13 +48,13 @@ TEST(StageData, LevelHitPointsForTheBalancingLog) {
     };
     const Case cases[] = {
         // 1000 hp for 300 exp: level 1 after 333 hp, level 2 after the remaining 667.
-        {{Wave(1, {{"m", 10, 100}}, 300)}, {333, 667}},
+        {{StageWave(1, {{"m", 10, 100}}, 300)}, {333, 667}},
         // Waves that pay for no level carry all their hit points and experience into the next:
         // 200 + 60 hp bring 80 exp, and 20 more hp of the third wave complete the first level.
-        {{Wave(1, {{"m", 1, 200}}, 50), Wave(1, {{"m", 1, 60}}, 30), Wave(1, {{"m", 1, 100}}, 100)}, {280}},
-        {{Wave(1, {{"m", 1, 50}}, 0)}, {}},
+        {{StageWave(1, {{"m", 1, 200}}, 50), StageWave(1, {{"m", 1, 60}}, 30), StageWave(1, {{"m", 1, 100}}, 100)}, {280}},
+        {{StageWave(1, {{"m", 1, 50}}, 0)}, {}},
         // The fifteen costs are used up: nothing is listed past the 15th level.
-        {{Wave(1, {{"m", 1, 12000}}, 12000)},
+        {{StageWave(1, {{"m", 1, 12000}}, 12000)},
          {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500}},
     };
     for (const Case& c : cases) {
@@ -66,7 +66,7 @@ TEST(StageData, LevelHitPointsForTheBalancingLog) {
 
 TEST(StageData, CalculateWritesOneNumberPerLine) {
     game::StageData s;
-    s.Waves = {Wave(1, {{"m", 10, 100}}, 300)};
+    s.Waves = {StageWave(1, {{"m", 10, 100}}, 300)};
     std::vector<std::string> lines;
     int id = engine::log::AddListener(
         [&](engine::log::Level, std::string_view, std::string_view message) { lines.emplace_back(message); });
