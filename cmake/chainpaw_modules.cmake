@@ -1,5 +1,5 @@
-# The layers of the source tree as build targets: one library per engine module, one for lib/ and one
-# per game folder. Each links only what it may use (PUBLIC what its headers show, PRIVATE the rest),
+# The layers of the source tree as build targets: one library per engine module, lib folder and game
+# folder. Each links only what it may use (PUBLIC what its headers show, PRIVATE the rest),
 # and the build refuses a module that includes a header of a folder it does not link itself, before
 # it compiles it (see check_includes.cmake).
 #
@@ -86,6 +86,34 @@ endfunction()
 function(chainpaw_check_layers)
   get_property(modules GLOBAL PROPERTY CHAINPAW_MODULES)
   set(out ${CMAKE_BINARY_DIR}/layers)
+  # Manifests of modules that are gone would be checked again by the tree's test.
+  file(GLOB manifests ${out}/*.cmake)
+  foreach(manifest ${manifests})
+    get_filename_component(name ${manifest} NAME_WE)
+    if(NOT name IN_LIST modules)
+      file(REMOVE ${manifest})
+    endif()
+  endforeach()
+  # A folder of sources that no module owns would not be built (or checked) at all.
+  set(owned "")
+  foreach(m ${modules})
+    get_target_property(folder ${m} CHAINPAW_FOLDER)
+    list(APPEND owned ${folder})
+  endforeach()
+  foreach(layer engine lib game)
+    file(GLOB entries RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${layer}/*)
+    foreach(entry ${entries})
+      if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${entry})
+        file(GLOB_RECURSE code ${CMAKE_SOURCE_DIR}/${entry}/*.cpp ${CMAKE_SOURCE_DIR}/${entry}/*.h)
+        if(code AND NOT entry IN_LIST owned)
+          message(FATAL_ERROR "${entry} holds sources but no module: add chainpaw_folder(${entry} ...) to "
+                              "${layer}/CMakeLists.txt, after the folders it links")
+        endif()
+      elseif(entry MATCHES "\\.(cpp|h)$")
+        message(FATAL_ERROR "${entry} belongs to no module: sources go in a module's folder")
+      endif()
+    endforeach()
+  endforeach()
   foreach(m ${modules})
     get_target_property(folder ${m} CHAINPAW_FOLDER)
     get_target_property(links ${m} CHAINPAW_LINKS)
