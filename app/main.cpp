@@ -17,7 +17,7 @@
 #include "engine/storage/kv_store.h"
 #include "game/autoplay/battle_autoplay.h"
 #include "game/battle/battle_model.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"

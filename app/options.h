@@ -15,7 +15,7 @@ struct Options {
     bool framesGiven = false;
     std::optional<uint32_t> seed;
     std::string dataDir;      // empty: the XDG data directory
-    std::string dataRoot;     // empty: searched for (game/data/data_root.h)
+    std::string dataRoot;     // empty: searched for (game/reading/data_root.h)
     std::string scene;        // empty: the game's first scene
     std::string screenshot;   // empty: none; otherwise a PNG of frame `frames`
     std::string inputScript;  // empty: none; otherwise a pointer script played from the first frame

@@ -29,7 +29,7 @@
 #include "game/board/cell_manager.h"
 #include "game/board/chain_search.h"
 #include "game/board/stand_in_attack.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 #include "game/stages/stage_data_holder.h"
 
 namespace {

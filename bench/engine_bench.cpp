@@ -19,7 +19,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
-#include "game/battle/event.h"
+#include "game/common/event.h"
 
 #include "bench/support/counting_allocator.h"
 

@@ -15,7 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/kv_store.h"
 #include "game/battle/battle_model.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/lobby_scene.h"

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/render/render.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/module.h"
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 
 namespace engine {
 

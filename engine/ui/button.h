@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 
 namespace engine::ui {
 

@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 
 namespace engine::ui {
 

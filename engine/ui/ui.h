@@ -12,6 +12,6 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_draw.h"
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 #include "engine/ui/ui_raycaster.h"
 #include "engine/ui/ui_tree.h"

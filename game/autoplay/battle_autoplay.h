@@ -20,7 +20,7 @@
 #include "engine/core/object.h"
 #include "game/battle/battle_model.h"
 #include "game/autoplay/battle_summary.h"
-#include "game/battle/event.h"
+#include "game/common/event.h"
 #include "game/scenes/battle_scene.h"
 
 namespace engine {

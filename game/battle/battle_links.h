@@ -1,12 +1,12 @@
 // What the battle core asks of the pieces built around it (waves, monsters, perk choice, board,
-// HUD, character, music, physics). Each piece fills its entries when the scene is assembled and
+// HUD and its stage banner, character, music, physics). Each piece fills its entries when the scene is assembled and
 // guards its own lifetime inside the callable (capture a Weak handle). An empty entry is a piece
 // that is not in the scene; the comment says how the core reads its absence.
 #pragma once
 
 #include <functional>
 
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 
 namespace game {
 
@@ -38,6 +38,10 @@ struct TurnLinks {
     // Character animation and music when a fever starts.
     std::function<void()> CharacterFeverStart;
     std::function<void()> StartFeverMusic;
+    // Stage banner: started as the battle starts; the first player phase waits while it plays.
+    // Empty: no banner, so nothing to wait for.
+    std::function<void()> StartStageBanner;
+    std::function<bool()> StageBannerPlaying;
 };
 
 }  // namespace game

@@ -1,19 +1,13 @@
 #include "game/battle/battle_scene_core.h"
 
-#include <algorithm>
 #include <charconv>
-#include <memory>
 
-#include "engine/anim/clip.h"
-#include "engine/anim/clip_player.h"
 #include "engine/core/engine.h"
-#include "engine/ui/rect_transform.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/fever_notice.h"
 #include "game/battle/turn_manager.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 #include "game/stages/stage_data_holder.h"
-#include "game/ui/stage_start_notice_ui.h"
 
 namespace game {
 
@@ -23,35 +17,6 @@ engine::Weak<engine::Object> Hidden(engine::Engine& e, const char* name, engine:
     engine::Object& o = e.CreateObject(name, &parent);
     o.SetActive(false);
     return o.Handle();
-}
-
-// The banner pops in, holds, and fades out over the authored length; the first player phase waits
-// for exactly that long.
-std::shared_ptr<engine::AnimClip> StageBannerClip(float length) {
-    auto clip = std::make_shared<engine::AnimClip>();
-    clip->Name = kStageBannerClip;
-    clip->Length = length;
-    const float pop = std::min(0.25f, length / 4), fade = std::min(0.4f, length / 4);
-    clip->AddTrack("", engine::AnimProperty::ScaleX, engine::AnimationCurve::EaseInOut(0, 0.6f, pop, 1));
-    clip->AddTrack("", engine::AnimProperty::ScaleY, engine::AnimationCurve::EaseInOut(0, 0.6f, pop, 1));
-    clip->AddTrack("Text", engine::AnimProperty::ColorA,
-                   engine::AnimationCurve({{0, 1}, {length - fade, 1}, {length, 0}}));
-    return clip;
-}
-
-engine::Weak<StageStartNoticeUI> AddStageBanner(engine::Engine& e, engine::Object& root, float length) {
-    engine::Object& banner = e.CreateObject("StageStartNotice", &root);
-    banner.SetActive(false);
-    engine::ui::RectTransform::Require(banner).sizeDelta = {1080, 240};
-    auto& player = banner.AddComponent<engine::ClipPlayer>();
-    player.AddClip(StageBannerClip(length));
-    engine::ui::Label& label =
-        engine::ui::CreateUiObject(banner, "Text").GetObject().AddComponent<engine::ui::Label>();
-    label.fontSize = 96;
-    return engine::WeakOf(&banner.AddComponentWith<StageStartNoticeUI>([&](StageStartNoticeUI& b) {
-        b.anim = engine::WeakOf(&player);
-        b.stageText = engine::WeakOf(&label);
-    }));
 }
 
 }  // namespace
@@ -81,8 +46,6 @@ BattleCore AddBattleCore(engine::Engine& e, engine::Object& root, const GameData
 
     core.feverNotice = Hidden(e, "FeverNotice", root);
     core.feverNotice->AddComponent<FeverNotice>();
-
-    core.banner = AddStageBanner(e, root, t.StageStartNoticeSeconds);
 
     engine::Object& modelObject = e.CreateObject("BattleModel", &root);
     core.model = engine::WeakOf(&modelObject.AddComponentWith<BattleModel>([&](BattleModel& m) {
@@ -123,7 +86,6 @@ BattleCore AddBattleCore(engine::Engine& e, engine::Object& root, const GameData
         m.turnCountPanel = core.turnCountPanel;
         m.turnNotice_YourTurn = tpl::kTurnNoticeYourTurn;
         m.turnNotice_EnemyTurn = tpl::kTurnNoticeEnemyTurn;
-        m.stageStartNoticeUI = core.banner;
         m.feverStart = tpl::kFeverStart;
         m.feverFireVfx = core.feverFireVfx;
         m.feverCellPanel = core.feverCellPanel;

@@ -1,5 +1,5 @@
 // The battle scene's core pieces: stage holder, battle model, turn cycle and the objects they
-// switch (overlays, panels, the stage banner), tuned from the authored data. The scene builder
+// switch (overlays, panels), tuned from the authored data. The scene builder
 // adds them under a root and then attaches the board, combat, HUD and presentation, wiring their
 // entries in the model's and turn manager's Links.
 #pragma once
@@ -20,20 +20,16 @@ struct GameData;
 class BattleModel;
 class TurnManager;
 class StageDataHolder;
-class StageStartNoticeUI;
 
 struct BattleCore {
     engine::Weak<StageDataHolder> holder;
     engine::Weak<BattleModel> model;
     engine::Weak<TurnManager> turns;
-    engine::Weak<StageStartNoticeUI> banner;
     // Objects the model and turn cycle switch on and off; all start hidden. Visuals go under them.
     engine::Weak<engine::Object> losePanel, winPanel, replayLose, replayWin, redScreen, inputBlocker;
     engine::Weak<engine::Object> feverNotice, feverNoticeShiny, feverOnboardPanel;
     engine::Weak<engine::Object> turnCountPanel, feverFireVfx, feverCellPanel;
 };
-
-inline constexpr const char* kStageBannerClip = "StageStart";
 
 // Template names the core creates copies of; the scene registers them (an unregistered name is
 // skipped).

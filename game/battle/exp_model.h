@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/battle/game_constants.h"
+#include "game/common/game_constants.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "game/stages/stage_clear_info.h"
-#include "game/stages/stage_progression.h"
-#include "game/stages/stage_table.h"
+#include "game/common/stage_clear_info.h"
+#include "game/common/stage_progression.h"
+#include "game/common/stage_table.h"
 
 namespace game {
 

@@ -4,14 +4,13 @@
 #include "game/analytics/analytics_manager.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/scene_helpers.h"
-#include "game/ui/stage_start_notice_ui.h"
 
 namespace game {
 
 void TurnManager::Start() {
     currentTurn = Turn::Enemy;
     turnTime = EnemyTurnTime;
-    if (StageStartNoticeUI* banner = stageStartNoticeUI.Get()) banner->StartAnim();
+    if (Links.StartStageBanner) Links.StartStageBanner();
 }
 
 void TurnManager::Update() {
@@ -83,10 +82,7 @@ engine::Routine TurnManager::PlayerTurnSequence() {
     if (isWaitingOnPlayerTurn) co_return;
     isWaitingOnPlayerTurn = true;
     if (isFirstTurn) {
-        while (StageStartNoticeUI* banner = stageStartNoticeUI.Get()) {
-            if (!banner->IsAnimPlaying()) break;
-            co_await engine::NextFrame{};
-        }
+        while (Links.StageBannerPlaying && Links.StageBannerPlaying()) co_await engine::NextFrame{};
         isFirstTurn = false;
     }
     currentTurn = Turn::Player;

@@ -11,12 +11,10 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/battle/battle_links.h"
-#include "game/battle/turn.h"
+#include "game/common/turn.h"
 #include "lib/engine/singleton_behaviour_on_scene.h"
 
 namespace game {
-
-class StageStartNoticeUI;
 
 class TurnManager : public TesselLib::Engine::SingletonBehaviourOnScene<TurnManager> {
   public:
@@ -35,7 +33,6 @@ class TurnManager : public TesselLib::Engine::SingletonBehaviourOnScene<TurnMana
     engine::Weak<engine::Object> turnCountPanel;  // parent of the phase notices
     std::string turnNotice_YourTurn;
     std::string turnNotice_EnemyTurn;
-    engine::Weak<StageStartNoticeUI> stageStartNoticeUI;
     std::string feverStart;
     engine::Weak<engine::Object> feverFireVfx;
     engine::Weak<engine::Object> feverCellPanel;

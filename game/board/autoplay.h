@@ -11,7 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/battle/event.h"
+#include "game/common/event.h"
 #include "game/board/autoplay_summary.h"
 #include "game/board/board_stats.h"
 

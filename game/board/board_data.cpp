@@ -1,8 +1,8 @@
 #include "game/board/board_data.h"
 
-#include "game/data/data_error.h"
-#include "game/data/definition.h"
-#include "game/data/game_data_loader.h"
+#include "game/reading/data_error.h"
+#include "game/reading/definition.h"
+#include "game/reading/data_root.h"
 
 namespace game {
 

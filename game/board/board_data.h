@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/anim/curve.h"
-#include "game/data/definition.h"
+#include "game/reading/definition.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 
 namespace game {
 

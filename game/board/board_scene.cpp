@@ -24,7 +24,7 @@
 #include "game/board/fx_trail_pool.h"
 #include "game/board/hide_cell_panel.h"
 #include "game/board/stand_in_attack.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/render/trail_renderer.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 #include "game/board/board_data.h"
 #include "game/board/board_palette.h"
 #include "game/board/board_sorting.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 #include "game/board/cell_template.h"
 
 namespace engine {

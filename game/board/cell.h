@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 #include "game/board/cell_type.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 
 namespace game {
 

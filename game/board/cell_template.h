@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 #include "game/board/cell_type.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "game/combat/bullet_rules.h"
 #include "game/combat/monster.h"
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 
 namespace game {
 

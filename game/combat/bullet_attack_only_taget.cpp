@@ -4,7 +4,7 @@
 #include "game/combat/bullet_rules.h"
 #include "game/combat/bullet_sweep.h"
 #include "game/combat/monster.h"
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 
 namespace game {
 

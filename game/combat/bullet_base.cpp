@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "game/combat/bullet_rules.h"
 #include "game/combat/monster.h"
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 
 namespace game {
 

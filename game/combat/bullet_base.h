@@ -12,10 +12,10 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/battle/cell_color.h"
-#include "game/battle/event.h"
+#include "game/common/cell_color.h"
+#include "game/common/event.h"
 #include "game/combat/monster.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/perk_effect_type.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 #include "game/combat/bullet_rules.h"
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "game/battle/battle_model.h"
 #include "game/combat/bullet_base.h"
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 
 namespace game {
 

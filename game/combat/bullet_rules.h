@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/perk_effect_type.h"
 
 namespace engine {
 class Engine;

@@ -7,7 +7,7 @@
 
 #include "game/combat/bullet_component.h"
 #include "game/combat/bullet_spawn_bullet.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/perk_effect_type.h"
 
 namespace game {
 

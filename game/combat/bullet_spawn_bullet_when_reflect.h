@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/combat/bullet_component.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/perk_effect_type.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "game/combat/bullet_spawn_obj_when_hit.h"
 #include "game/combat/bullet_vfx.h"
 #include "game/combat/explosion.h"
-#include "game/data/definition.h"
+#include "game/reading/definition.h"
 
 namespace game {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/battle/cell_color.h"
-#include "game/data/name_table.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/cell_color.h"
+#include "game/common/name_table.h"
+#include "game/common/perk_effect_type.h"
 
 namespace engine {
 class Engine;

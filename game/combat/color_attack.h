@@ -12,7 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 #include "game/combat/monster.h"
 
 namespace engine {

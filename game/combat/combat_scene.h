@@ -10,7 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 #include "game/combat/monster_template_data.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/pool/object_pool.h"
-#include "game/battle/turn.h"
+#include "game/common/turn.h"
 #include "game/combat/world_position_cache.h"
 
 namespace engine {

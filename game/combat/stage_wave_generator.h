@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/combat/monster.h"
-#include "game/stages/wave_data.h"
+#include "game/common/wave_data.h"
 #include "lib/engine/singleton_behaviour_on_scene.h"
 #include "lib/random/random.h"
 

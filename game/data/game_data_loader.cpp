@@ -6,11 +6,11 @@
 #include "game/battle/battle_scene_core.h"
 #include "game/board/board_templates.h"
 #include "game/combat/color_attack.h"
-#include "game/data/data_root.h"
-#include "game/data/definition.h"
+#include "game/reading/data_root.h"
+#include "game/reading/definition.h"
 #include "game/data/monster_data_loader.h"
-#include "game/perks/perk_effect_type.h"
-#include "game/stages/stage_cell_type.h"
+#include "game/common/perk_effect_type.h"
+#include "game/common/stage_cell_type.h"
 #include "game/ui/hud_templates.h"
 
 namespace game {
@@ -516,10 +516,6 @@ std::vector<PerkData> ReadPerkTable(Loader& loader, const DataFile& file, const 
 }
 
 }  // namespace game_data_defs
-
-std::string DefaultDataDirectory() {
-    return FindDataRoot() + "/data";
-}
 
 GameData LoadGameData(const std::string& directory) {
     return LoadGameData(directory, LoadMonsterData(directory));

@@ -9,8 +9,9 @@
 
 #include <string>
 
-#include "game/data/data_error.h"
-#include "game/data/game_data.h"
+#include "game/reading/data_error.h"
+#include "game/reading/data_root.h"
+#include "game/common/game_data.h"
 #include "game/combat/monster_template_data.h"
 
 namespace game {
@@ -19,9 +20,5 @@ namespace game {
 GameData LoadGameData(const std::string& directory);
 // The same, with the monster templates (monsters/, LoadMonsterData) already read by the caller.
 GameData LoadGameData(const std::string& directory, const MonsterData& monsters);
-
-// The data/ folder of the running program's data root (FindDataRoot, data_root.h); throws DataError
-// naming every place looked at when there is none.
-std::string DefaultDataDirectory();
 
 }  // namespace game

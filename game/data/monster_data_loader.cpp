@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/data/definition.h"
-#include "game/data/game_data.h"
+#include "game/reading/definition.h"
+#include "game/common/game_data.h"
 
 namespace game {
 

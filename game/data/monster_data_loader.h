@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/combat/monster_template_data.h"
-#include "game/data/data_error.h"
+#include "game/reading/data_error.h"
 
 namespace game {
 

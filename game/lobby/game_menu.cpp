@@ -5,8 +5,8 @@
 #include "engine/input/input.h"
 #include "game/battle/battle_model.h"
 #include "game/settings/settings_panel.h"
-#include "game/ui/button_scale.h"
-#include "game/ui/hud_art.h"
+#include "game/widgets/button_scale.h"
+#include "game/widgets/hud_art.h"
 #include "lib/ui/ui_kit.h"
 
 namespace game {

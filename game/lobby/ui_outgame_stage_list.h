@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "game/battle/stage_info.h"
 #include "game/lobby/ui_outgame_stage_item.h"
-#include "game/stages/stage_table.h"
+#include "game/common/stage_table.h"
 #include "lib/ui/reusable_vertical_layout.h"
 #include "lib/ui/scroll_view_page.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/battle/cell_color.h"
-#include "game/perks/perk_data.h"
+#include "game/common/cell_color.h"
+#include "game/common/perk_data.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "game/perks/buff_model.h"
-#include "game/perks/perk_effect_data.h"
+#include "game/battle/buff_model.h"
+#include "game/common/perk_effect_data.h"
 
 namespace game {
 

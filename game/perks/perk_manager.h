@@ -12,9 +12,9 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
-#include "game/battle/cell_color.h"
-#include "game/perks/perk_data.h"
-#include "game/perks/perk_effect_data.h"
+#include "game/common/cell_color.h"
+#include "game/common/perk_data.h"
+#include "game/common/perk_effect_data.h"
 #include "game/perks/perk_select_list_ui.h"
 #include "lib/engine/singleton_behaviour_on_scene.h"
 #include "lib/random/random.h"

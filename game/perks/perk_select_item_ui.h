@@ -9,7 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/graphic.h"
-#include "game/perks/perk_data.h"
+#include "game/common/perk_data.h"
 
 namespace game {
 

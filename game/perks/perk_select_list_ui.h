@@ -12,7 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/perks/perk_data.h"
+#include "game/common/perk_data.h"
 #include "game/perks/perk_select_item_ui.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "game/combat/bullet_spawn_bullet_when_attack.h"
 #include "game/combat/bullet_spawn_obj_when_hit.h"
 #include "game/combat/bullet_templates.h"
-#include "game/data/data_error.h"
-#include "game/perks/buff_model.h"
+#include "game/reading/data_error.h"
+#include "game/battle/buff_model.h"
 #include "game/perks/perk_manager.h"
 #include "game/stages/stage_data_holder.h"
 

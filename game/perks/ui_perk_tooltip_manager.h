@@ -11,12 +11,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/battle/cell_color.h"
-#include "game/perks/perk_data.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/cell_color.h"
+#include "game/common/perk_data.h"
+#include "game/common/perk_effect_type.h"
 #include "game/perks/perk_state.h"
 #include "game/perks/ui_perk_tooltip.h"
-#include "game/stages/stage_table.h"
+#include "game/common/stage_table.h"
 
 namespace engine {
 class Engine;

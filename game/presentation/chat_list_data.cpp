@@ -1,7 +1,7 @@
 #include "game/presentation/chat_list_data.h"
 
-#include "game/data/data_error.h"
-#include "game/data/definition.h"
+#include "game/reading/data_error.h"
+#include "game/reading/definition.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/presentation/stage_color.h"
 
-#include "game/stages/stage_data.h"
+#include "game/common/stage_data.h"
 #include "game/stages/stage_data_holder.h"
 
 namespace game {

@@ -20,7 +20,7 @@
 #include "game/combat/bullet_templates.h"
 #include "game/combat/combat_scene.h"
 #include "game/combat/monster_template_data.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 #include "game/perks/perk_panel_builder.h"
 #include "game/presentation/chat_list_data.h"
 #include "game/presentation/chat_scene.h"

@@ -6,7 +6,7 @@
 #include "game/battle/battle_model.h"
 #include "game/battle/battle_scene_core.h"
 #include "game/battle/stage_info.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 #include "game/stages/storage.h"
 
 namespace game {

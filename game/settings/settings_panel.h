@@ -18,7 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 #include "lib/ui/on_off_base.h"
 
 namespace engine {

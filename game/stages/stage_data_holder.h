@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "game/stages/stage_data.h"
+#include "game/common/stage_data.h"
 
 namespace game {
 

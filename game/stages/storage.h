@@ -8,7 +8,7 @@
 
 #include "engine/storage/kv_store.h"
 #include "game/stages/json_storage.h"
-#include "game/stages/stage_progression.h"
+#include "game/common/stage_progression.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "game/stages/stage_clear_info.h"
-#include "game/stages/stage_progression.h"
+#include "game/common/stage_clear_info.h"
+#include "game/common/stage_progression.h"
 
 namespace game {
 

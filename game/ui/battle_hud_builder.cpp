@@ -53,7 +53,7 @@ BattleHud BuildBattleHud(engine::Engine& e, engine::Object& canvasRoot, const Ba
     const hud::HudLayers layers = hud::AddLayers(canvasRoot);
     hud::BuildTopStrip(*layers.top, out);
     hud::BuildMiddleBand(*layers.middle, *layers.notices, core, data, out);
-    hud::BuildOverlays(layers, core);
+    hud::BuildOverlays(layers, core, data, out);
     hud::BuildResultPanels(*layers.results, core, data, out);
 
     out.damageNumbers =

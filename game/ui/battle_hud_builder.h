@@ -8,9 +8,9 @@
 //   result panels above everything: the win panel with its stars and the lose panel, each with
 //     lobby, replay and (win, where the table goes on) next-stage buttons
 // It also gives the battle core's overlay objects (panels, red screen, input blocker, fever
-// reminder and onboarding, phase-notice parent, stage banner) their place under the canvas and
-// their pictures, registers the notice templates the core and the fever button create, hooks the
-// win panel and the turn indicator into the core's links, and adds the touch effects.
+// reminder and onboarding, phase-notice parent) their place under the canvas and their pictures,
+// adds the stage banner, registers the notice templates the core and the fever button create, hooks
+// the win panel, the turn indicator and the banner into the core's links, and adds the touch effects.
 //
 // Left to the scene: the board's hooks of the count pop (AttackCountSumUI::CurState and
 // TrailRemainCount), each colour attack's uiPrefab (energyWidgets), and the hero in its slot.
@@ -45,6 +45,7 @@ class UIResultWin;
 class UIResultButtons;
 class DamageUISpanwer;
 class TouchVFX;
+class StageStartNoticeUI;
 
 struct BattleHud {
     engine::Weak<PlayerHpUI> hp;
@@ -67,6 +68,8 @@ struct BattleHud {
     engine::Weak<DamageUISpanwer> damageNumbers;
     engine::Weak<engine::Object> healAnchor;
     engine::Weak<TouchVFX> touch;
+    // The stage banner; the core's turn cycle starts it and waits for it (TurnLinks).
+    engine::Weak<StageStartNoticeUI> banner;
 };
 
 // canvasRoot: the battle scene's HUD canvas. core: what AddBattleCore returned, in the same scene.

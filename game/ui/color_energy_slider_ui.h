@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
-#include "game/battle/cell_color.h"
+#include "game/common/cell_color.h"
 #include "game/ui/hud_order.h"
 #include "lib/ui/on_off_base.h"
 

@@ -3,8 +3,9 @@
 #include "engine/core/engine.h"
 #include "game/battle/battle_scene_core.h"
 #include "game/battle/fever_notice.h"
-#include "game/ui/button_scale.h"
-#include "game/ui/hud_art.h"
+#include "game/common/game_data.h"
+#include "game/widgets/button_scale.h"
+#include "game/widgets/hud_art.h"
 #include "game/ui/hud_parts.h"
 #include "game/ui/stage_start_notice_ui.h"
 #include "game/ui/wiggle_animation.h"
@@ -48,11 +49,10 @@ void BuildReminder(Object& reminder) {
         bubble.onClick.Subscribe(engine::BindWeak(notice, &FeverNotice::FeverNoticeReset));
 }
 
-void BuildBanner(const BattleCore& core, Object& notices) {
-    StageStartNoticeUI* banner = core.banner.Get();
-    if (!banner) return;
+engine::Weak<StageStartNoticeUI> BuildBanner(const BattleCore& core, Object& notices, const GameData& data) {
+    engine::Weak<StageStartNoticeUI> banner =
+        AddStageBanner(notices.GetEngine(), notices, data.Battle.StageStartNoticeSeconds, core.turns.Get());
     Object& o = banner->GetObject();
-    o.SetParent(&notices, false);
     auto& rect = *o.GetComponent<engine::ui::RectTransform>();
     kit::Repivot(kit::Place(rect, kit::Anchor::Middle, {0, 440, 1080, 240}), {0.5f, 0.5f});
     if (Object* text = o.Find("Text")) {
@@ -63,11 +63,12 @@ void BuildBanner(const BattleCore& core, Object& notices) {
             label->wrap = false;
         }
     }
+    return banner;
 }
 
 }  // namespace
 
-void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
+void BuildOverlays(const HudLayers& layers, const BattleCore& core, const GameData& data, BattleHud& hud) {
     Object& red = Adopt(core.redScreen, *layers.redScreen);
     kit::AddFillImage(red, "Vignette", art::kRedVignette);
 
@@ -81,7 +82,7 @@ void BuildOverlays(const HudLayers& layers, const BattleCore& core) {
     Object& phase = Adopt(core.turnCountPanel, *layers.notices);
     kit::Place(*phase.GetComponent<engine::ui::RectTransform>(), kit::Anchor::Middle, {90, 1150, 900, 170});
 
-    BuildBanner(core, *layers.notices);
+    hud.banner = BuildBanner(core, *layers.notices, data);
 }
 
 }  // namespace game::hud

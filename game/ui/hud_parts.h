@@ -27,8 +27,9 @@ HudLayers AddLayers(engine::Object& canvasRoot);
 void BuildTopStrip(engine::Object& layer, BattleHud& hud);
 void BuildMiddleBand(engine::Object& layer, engine::Object& notices, const BattleCore& core,
                      const GameData& data, BattleHud& hud);
-// The core's overlays: red screen, input blocker, onboarding, reminder, phase-notice parent, banner.
-void BuildOverlays(const HudLayers& layers, const BattleCore& core);
+// The core's overlays: red screen, input blocker, onboarding, reminder, phase-notice parent; and the
+// stage banner, linked into the core's turn cycle.
+void BuildOverlays(const HudLayers& layers, const BattleCore& core, const GameData& data, BattleHud& hud);
 void BuildResultPanels(engine::Object& layer, const BattleCore& core, const GameData& data, BattleHud& hud);
 
 // Moves one of the core's objects under a HUD layer, over the whole of it.

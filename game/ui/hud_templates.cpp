@@ -12,7 +12,7 @@
 #include "game/settings/reduced_motion_bursts.h"
 #include "game/ui/damage_ui.h"
 #include "game/ui/hud_animations.h"
-#include "game/ui/hud_art.h"
+#include "game/widgets/hud_art.h"
 #include "game/ui/ui_anim_props.h"
 #include "lib/ui/ui_kit.h"
 

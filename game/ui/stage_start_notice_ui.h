@@ -7,7 +7,16 @@
 #include "engine/core/handle.h"
 #include "engine/ui/graphic.h"
 
+namespace engine {
+class Engine;
+class Object;
+}  // namespace engine
+
 namespace game {
+
+class TurnManager;
+
+inline constexpr const char* kStageBannerClip = "StageStart";
 
 class StageStartNoticeUI : public engine::Component {
   public:
@@ -18,5 +27,10 @@ class StageStartNoticeUI : public engine::Component {
     void StartAnim();
     bool IsAnimPlaying() const;
 };
+
+// Builds the banner under parent, hidden, its clip lasting length seconds, and links it into the
+// turn cycle (turns may be null: a banner nothing waits for).
+engine::Weak<StageStartNoticeUI> AddStageBanner(engine::Engine& engine, engine::Object& parent, float length,
+                                                TurnManager* turns);
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "game/battle/battle_model.h"
 #include "game/stages/stage_data_holder.h"
-#include "game/stages/stage_table.h"
+#include "game/common/stage_table.h"
 
 namespace game {
 

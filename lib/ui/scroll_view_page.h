@@ -15,7 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 
 class ScrollViewPage : public engine::Component {
   public:

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_event.h"
+#include "engine/core/event.h"
 
 #include <gtest/gtest.h>
 

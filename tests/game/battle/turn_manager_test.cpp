@@ -32,11 +32,11 @@ TEST(TurnCycle, OpensWithAnEnemyPhaseOfEnemyTurnTimeThenThePlayersTouches) {
 TEST(TurnCycle, TheFirstPlayerPhaseWaitsForTheStageBannerHoweverLongTheEnemyPhaseIsOver) {
     BattleScene s(0, [](game::GameData& d) { d.Battle.StageStartNoticeSeconds = 4.0f; });
     s.Run(1);
-    ASSERT_TRUE(s.core.banner->IsAnimPlaying());
-    EXPECT_EQ(s.core.banner->stageText->text, "STAGE 1");
+    ASSERT_TRUE(s.banner->IsAnimPlaying());
+    EXPECT_EQ(s.banner->stageText->text, "STAGE 1");
     int playerBeforeBannerEnded = 0;
     s.RunUntil([&] {
-        if (s.Turn() == Turn::Player && s.core.banner->IsAnimPlaying()) ++playerBeforeBannerEnded;
+        if (s.Turn() == Turn::Player && s.banner->IsAnimPlaying()) ++playerBeforeBannerEnded;
         return s.Turn() == Turn::Player;
     });
     EXPECT_EQ(playerBeforeBannerEnded, 0);
@@ -52,11 +52,11 @@ TEST(TurnCycle, LaterPlayerPhasesDoNotWaitForTheBanner) {
     auto longer = std::make_shared<engine::AnimClip>();
     longer->Name = game::kStageBannerClip;
     longer->Length = 10.0f;
-    s.core.banner->anim->AddClip(longer);
-    s.core.banner->StartAnim();
+    s.banner->anim->AddClip(longer);
+    s.banner->StartAnim();
     const double enemyStart = s.Now();
     EXPECT_NEAR(TimeWhen(s, Turn::Player) - enemyStart, 1.5, kDt + 1e-4);
-    EXPECT_TRUE(s.core.banner->IsAnimPlaying());
+    EXPECT_TRUE(s.banner->IsAnimPlaying());
 }
 
 TEST(TurnCycle, SpentTouchesLeadThroughDelayAttackAndDelayBackToEnemyWithTheirTimings) {

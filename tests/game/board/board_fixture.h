@@ -27,7 +27,7 @@
 #include "game/board/fx_trail.h"
 #include "game/board/fx_trail_pool.h"
 #include "game/board/stand_in_attack.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 #include "game/stages/stage_data_holder.h"
 
 namespace board_test {

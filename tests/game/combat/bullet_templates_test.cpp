@@ -7,7 +7,7 @@
 #include "game/combat/bullet_attack_only_taget.h"
 #include "game/combat/bullet_rules.h"
 #include "game/combat/bullet_templates.h"
-#include "game/data/data_error.h"
+#include "game/reading/data_error.h"
 #include "game/data/game_data_loader.h"
 #include "tests/game/combat/bullet_test_support.h"
 

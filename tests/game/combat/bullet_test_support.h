@@ -13,7 +13,7 @@
 #include "game/combat/battle_board.h"
 #include "game/combat/bullet_base.h"
 #include "game/combat/monster.h"
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 
 namespace bullet_test {
 

@@ -8,7 +8,7 @@
 #include "engine/render/trail_renderer.h"
 #include "game/combat/bullet_rules.h"
 #include "game/combat/bullet_templates.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 #include "game/data/game_data_loader.h"
 #include "tests/game/combat/bullet_test_support.h"
 

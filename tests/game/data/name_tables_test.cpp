@@ -14,9 +14,9 @@
 
 #include "game/combat/bullet_templates.h"
 #include "game/data/game_data_loader.h"
-#include "game/perks/perk_effect_type.h"
+#include "game/common/perk_effect_type.h"
 #include "game/scenes/battle_scene.h"
-#include "game/stages/stage_cell_type.h"
+#include "game/common/stage_cell_type.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;

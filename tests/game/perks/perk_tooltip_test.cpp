@@ -5,7 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/combat/bullet_templates.h"
 #include "game/data/game_data_loader.h"
-#include "game/perks/buff_model.h"
+#include "game/battle/buff_model.h"
 #include "game/perks/perk_effect.h"
 #include "game/perks/perk_scene.h"
 #include "game/perks/ui_perk_tooltip.h"

@@ -21,7 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 #include "game/data/game_data_loader.h"
 #include "game/presentation/chat_scene.h"
 #include "game/scenes/battle_scene.h"

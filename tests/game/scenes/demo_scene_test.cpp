@@ -20,7 +20,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 
 namespace {
 

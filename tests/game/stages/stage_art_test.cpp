@@ -18,7 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 #include "game/data/game_data_loader.h"
 
 namespace fs = std::filesystem;

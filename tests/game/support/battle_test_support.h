@@ -18,7 +18,7 @@
 #include "game/battle/battle_scene_core.h"
 #include "game/battle/fever_notice.h"
 #include "game/battle/turn_manager.h"
-#include "game/data/game_data.h"
+#include "game/common/game_data.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
 #include "game/ui/hud_templates.h"
@@ -131,6 +131,8 @@ class BattleScene {
     std::shared_ptr<RecordingReporter> analytics = std::make_shared<RecordingReporter>();
     engine::Engine e;
     game::BattleCore core;
+    // The stage banner, as the HUD would add it; a test scene that builds the HUD takes the HUD's.
+    engine::Weak<game::StageStartNoticeUI> banner;
     int builds = 0;
     // Runs after each build of the battle scene, before its first frame (wiring later pieces).
     std::function<void(BattleScene&)> onBuild;
@@ -150,7 +152,10 @@ class BattleScene {
             game::hud::RegisterHudTemplates(en);
             core = game::AddBattleCore(en, root, data);
             ++builds;
+            banner = {};
             if (onBuild) onBuild(*this);
+            if (game::TurnManager* turns = core.turns.Get(); turns && !turns->Links.StartStageBanner)
+                banner = game::AddStageBanner(en, root, data.Battle.StageStartNoticeSeconds, turns);
         });
         e.LoadScene(game::BattleModel::kBattleScene);
     }

@@ -5,7 +5,7 @@
 
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
-#include "game/ui/button_scale.h"
+#include "game/widgets/button_scale.h"
 #include "game/ui/touch_vfx.h"
 #include "game/ui/ui_hold_interaction.h"
 #include "game/ui/wiggle_animation.h"

@@ -10,7 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui_render/ui_render.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 #include "game/stages/storage.h"
 #include "game/support/unwritable_store.h"
 #include "game/ui/ui_result_win.h"

@@ -3,7 +3,8 @@
 
 #include "engine/ui/graphic.h"
 #include "game/battle/battle_scene_core.h"
-#include "game/ui/hud_art.h"
+#include "game/widgets/hud_art.h"
+#include "game/ui/stage_start_notice_ui.h"
 #include "game/ui/ui_fever_gauge.h"
 #include "game/ui/ui_turn_count.h"
 #include "hud_fixture.h"
@@ -92,6 +93,22 @@ TEST(TurnIndicator, ShowsThreeTouchesWhenTheFirstTurnWaitedForTheBanner) {
     ind.Run(5);
     EXPECT_EQ(ind.Sprite(), art::kTurnPlayer3);
     EXPECT_EQ(h.hud.turnCount->CurrentTurn(), UITurnCount::TurnCountType::Player_3);
+}
+
+TEST(StageBanner, TheHudsBannerIsTheOneTheFirstPlayerPhaseWaitsFor) {
+    HudScene h(0, [](game::GameData& d) { d.Battle.StageStartNoticeSeconds = 3.0f; });
+    h.Run(1);
+    ASSERT_TRUE(h.hud.banner.Get());
+    EXPECT_FALSE(h.s.banner.Get());  // the HUD linked its banner, so the test scene added none
+    EXPECT_TRUE(h.hud.banner->IsAnimPlaying());
+    EXPECT_EQ(h.hud.banner->stageText->text, "STAGE 1");
+    int playerWhileBannerPlays = 0;
+    h.s.RunUntil([&] {
+        if (h.s.Turn() == Turn::Player && h.hud.banner->IsAnimPlaying()) ++playerWhileBannerPlays;
+        return h.s.Turn() == Turn::Player;
+    });
+    EXPECT_EQ(playerWhileBannerPlays, 0);
+    EXPECT_NEAR(h.s.Now(), 3.0, 2 * test_support::kDt + 1e-4);
 }
 
 TEST(TurnIndicator, PlaysFeverThroughoutTheFeverThenTheAttack) {

@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui_render/ui_render.h"
-#include "game/data/data_root.h"
+#include "game/reading/data_root.h"
 #include "game/ui/ui_turn_count.h"
 #include "hud_fixture.h"
 
