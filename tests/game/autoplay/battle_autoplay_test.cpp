@@ -41,7 +41,6 @@ class GameRun {
   public:
     explicit GameRun(int stageIdx, uint32_t seed, int frames = 0) {
         engine::random::InitState(seed);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
         game::AddBoardModules(e);
@@ -52,13 +51,8 @@ class GameRun {
         e.LoadScene(BattleModel::kBattleScene);
     }
     ~GameRun() {
-        if (auto* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
         e.GetTime().timeScale = 1.0f;
     }
 
@@ -201,7 +195,6 @@ class LobbyRun {
   public:
     LobbyRun(uint32_t seed, int frames) {
         engine::random::InitState(seed);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
         game::AddBoardModules(e);
@@ -213,13 +206,8 @@ class LobbyRun {
         e.LoadScene(game::kStartSceneName);
     }
     ~LobbyRun() {
-        if (auto* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
         e.GetTime().timeScale = 1.0f;
     }
     // Runs until the second battle has gone on for a while (or maxFrames pass).

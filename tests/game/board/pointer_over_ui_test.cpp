@@ -47,7 +47,6 @@ class BoardPointerOverUi : public ::testing::Test {
     static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
         engine::random::InitState(3);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AddBoardModules(e);
         e.AddModule<engine::ui::EventSystem>(e);
@@ -56,12 +55,8 @@ class BoardPointerOverUi : public ::testing::Test {
         e.LoadScene(game::BattleModel::kBattleScene);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
     uint64_t Frame() {
         const uint64_t before = engine::ui::UiRaycaster::Of(e)->WalkCount();

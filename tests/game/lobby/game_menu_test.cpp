@@ -40,7 +40,6 @@ class GameMenuTest : public ::testing::Test {
 
     void SetUp() override {
         engine::random::InitState(11);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
         game::AddBoardModules(e);
@@ -58,13 +57,8 @@ class GameMenuTest : public ::testing::Test {
         ASSERT_NE(menu->stopPanel.Get(), nullptr);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     void Run(int frames) { testing_support::RunFrames(e, frames); }

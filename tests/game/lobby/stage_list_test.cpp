@@ -56,7 +56,6 @@ class LobbyTest : public ::testing::Test {
 
     void SetUp() override {
         engine::random::InitState(3);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
         game::AddBoardModules(e);
@@ -65,14 +64,9 @@ class LobbyTest : public ::testing::Test {
         e.AddModule<engine::ui::EventSystem>(e);
     }
     void TearDown() override {
-        if (auto* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
         e.Frame(kDt);
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     void Register(game::LobbyLinks links = {}) { game::RegisterScenes(e, *data, nullptr, std::move(links)); }

@@ -48,7 +48,6 @@ class PerkTooltipStageTest : public ::testing::Test {
 
     void SetUp() override {
         engine::random::InitState(7);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
         game::AddBoardModules(e);
@@ -57,9 +56,6 @@ class PerkTooltipStageTest : public ::testing::Test {
     void TearDown() override {
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     // Plays stage idx (0-based) of data's table in the battle scene, two frames in. A battle already

@@ -35,7 +35,6 @@ class BattleSceneTest : public ::testing::Test {
 
     void SetUp() override {
         engine::random::InitState(7);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
         game::AddBoardModules(e);
@@ -43,13 +42,8 @@ class BattleSceneTest : public ::testing::Test {
         game::RegisterBattleScene(e, *data, &counts);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     void Play(int stageIdx) {

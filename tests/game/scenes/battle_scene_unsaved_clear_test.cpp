@@ -47,7 +47,6 @@ class AutoplayRun {
   public:
     explicit AutoplayRun(engine::KvStore* store) {
         engine::random::InitState(1);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store);
         game::AnalyticsManager::SetReporter(analytics);
         game::AddBoardModules(e);
@@ -56,14 +55,8 @@ class AutoplayRun {
         game::StartBattleAutoplay(e, 0, &projectiles);
     }
     ~AutoplayRun() {
-        // The block counter outlives battles by design; a test must not hand its blocks on.
-        if (BattleModel* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     std::shared_ptr<test_support::RecordingReporter> analytics =

@@ -59,7 +59,6 @@ class ReducedMotionBurstTest : public ::testing::Test {
     static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
         engine::random::InitState(5);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AddBoardModules(e);
         e.AddModule<engine::ui::EventSystem>(e);
@@ -69,12 +68,8 @@ class ReducedMotionBurstTest : public ::testing::Test {
         e.Frame(kDt);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
     // The particles one copy of an effect template shows on its first frame, and its burst's
     // authored size.
