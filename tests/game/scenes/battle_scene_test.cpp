@@ -22,6 +22,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -29,16 +30,10 @@ using game::Turn;
 using test_support::ErrorLog;
 using test_support::kDt;
 
-class BattleSceneTest : public ::testing::Test {
+class BattleSceneTest : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
-
     void SetUp() override {
-        engine::random::InitState(7);
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        SetUpEngine(7);
         game::RegisterBattleScene(e, *data, &counts);
     }
     void TearDown() override {
@@ -53,17 +48,9 @@ class BattleSceneTest : public ::testing::Test {
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) e.Frame(kDt);
     }
-    int RunUntil(const std::function<bool()>& pred, int maxFrames) {
-        return testing_support::RunFramesUntil(e, pred, maxFrames);
-    }
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
 
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
     game::ProjectileCounts counts;
-    engine::Engine e;
 };
 
 TEST_F(BattleSceneTest, StageOneRunsItsTurnCycleAndSpawnsItsMonstersWithoutAnError) {
