@@ -10,30 +10,30 @@
 
 namespace {
 
-struct Tally {
+struct OwnedTally {
     int count = 0;
 };
-struct Seen {
+struct OwnedSeenNames {
     std::vector<std::string> names;
 };
 
 // A static facade of the kind the game uses, over one engine-wide member.
-struct TallyFacade {
-    static inline engine::EngineField<&Tally::count> Count;
+struct OwnedTallyFacade {
+    static inline engine::EngineField<&OwnedTally::count> Count;
 };
 
 // Notes, in its own engine's scene list, every object it wakes on.
-class Registering : public engine::Component {
+class OwnedRegistering : public engine::Component {
   public:
-    static inline engine::SceneList<Registering*> Live;
+    static inline engine::SceneList<OwnedRegistering*> Live;
 
   protected:
     void Awake() override {
         Live.push_back(this);
-        ++TallyFacade::Count;
+        ++OwnedTallyFacade::Count;
     }
     void OnDestroy() override {
-        std::vector<Registering*>& live = Live;
+        std::vector<OwnedRegistering*>& live = Live;
         std::erase(live, this);
     }
 };
@@ -41,23 +41,23 @@ class Registering : public engine::Component {
 TEST(OwnedState, EngineStateLastsAcrossSceneLoadsAndSceneStateStartsAfreshWithEachScene) {
     engine::Engine e;
     e.RegisterScene("a", [](engine::Engine&) {});
-    e.EngineState<Tally>().count = 3;
-    e.SceneState<Tally>().count = 5;
-    e.SceneState<Seen>().names.push_back("before");
-    Tally* engineWide = &e.EngineState<Tally>();
+    e.EngineState<OwnedTally>().count = 3;
+    e.SceneState<OwnedTally>().count = 5;
+    e.SceneState<OwnedSeenNames>().names.push_back("before");
+    OwnedTally* engineWide = &e.EngineState<OwnedTally>();
     e.LoadScene("a");
-    EXPECT_EQ(&e.EngineState<Tally>(), engineWide);
-    EXPECT_EQ(e.EngineState<Tally>().count, 3);
-    EXPECT_EQ(e.SceneState<Tally>().count, 0);
-    EXPECT_TRUE(e.SceneState<Seen>().names.empty());
+    EXPECT_EQ(&e.EngineState<OwnedTally>(), engineWide);
+    EXPECT_EQ(e.EngineState<OwnedTally>().count, 3);
+    EXPECT_EQ(e.SceneState<OwnedTally>().count, 0);
+    EXPECT_TRUE(e.SceneState<OwnedSeenNames>().names.empty());
 }
 
 TEST(OwnedState, TwoEnginesShareNothing) {
     engine::Engine a, b;
-    a.EngineState<Tally>().count = 1;
-    b.SceneState<Tally>().count = 2;
-    EXPECT_EQ(b.EngineState<Tally>().count, 0);
-    EXPECT_EQ(a.SceneState<Tally>().count, 0);
+    a.EngineState<OwnedTally>().count = 1;
+    b.SceneState<OwnedTally>().count = 2;
+    EXPECT_EQ(b.EngineState<OwnedTally>().count, 0);
+    EXPECT_EQ(a.SceneState<OwnedTally>().count, 0);
 }
 
 TEST(OwnedState, TheCurrentEngineIsTheOneRunningElseTheNewestAlive) {
@@ -82,28 +82,28 @@ TEST(OwnedState, TheCurrentEngineIsTheOneRunningElseTheNewestAlive) {
 
 TEST(OwnedState, FacadesReachTheEngineWhoseComponentIsCalled) {
     engine::Engine older;
-    older.RegisterScene("one", [](engine::Engine& e) { e.CreateObject("x").AddComponent<Registering>(); });
+    older.RegisterScene("one", [](engine::Engine& e) { e.CreateObject("x").AddComponent<OwnedRegistering>(); });
     older.RegisterScene("none", [](engine::Engine&) {});
     engine::Engine newer;  // reached from outside any call
     older.LoadScene("one");
-    older.CreateObject("y").AddComponent<Registering>();  // an Awake outside a frame
+    older.CreateObject("y").AddComponent<OwnedRegistering>();  // an Awake outside a frame
     older.Frame(1.0f / 60.0f);
-    EXPECT_EQ(older.EngineState<Tally>().count, 2);
-    EXPECT_EQ(older.SceneState<engine::SceneListState<Registering*>>().items.size(), 2u);
-    EXPECT_EQ(TallyFacade::Count, 0) << "the newest engine has seen none";
-    EXPECT_TRUE(Registering::Live.empty());
+    EXPECT_EQ(older.EngineState<OwnedTally>().count, 2);
+    EXPECT_EQ(older.SceneState<engine::SceneListState<OwnedRegistering*>>().items.size(), 2u);
+    EXPECT_EQ(OwnedTallyFacade::Count, 0) << "the newest engine has seen none";
+    EXPECT_TRUE(OwnedRegistering::Live.empty());
 
     // The list dies with its scene, after the destruction calls that read it; the tally stays.
     older.LoadScene("none");
-    EXPECT_TRUE(older.SceneState<engine::SceneListState<Registering*>>().items.empty());
+    EXPECT_TRUE(older.SceneState<engine::SceneListState<OwnedRegistering*>>().items.empty());
     older.LoadScene("one");
-    EXPECT_EQ(older.SceneState<engine::SceneListState<Registering*>>().items.size(), 1u);
-    EXPECT_EQ(older.EngineState<Tally>().count, 3);
+    EXPECT_EQ(older.SceneState<engine::SceneListState<OwnedRegistering*>>().items.size(), 1u);
+    EXPECT_EQ(older.EngineState<OwnedTally>().count, 3);
 }
 
 TEST(OwnedState, AFacadeWithNoEngineAliveIsAnError) {
-    EXPECT_THROW((void)int(TallyFacade::Count), std::logic_error);
-    EXPECT_THROW((void)Registering::Live.size(), std::logic_error);
+    EXPECT_THROW((void)int(OwnedTallyFacade::Count), std::logic_error);
+    EXPECT_THROW((void)OwnedRegistering::Live.size(), std::logic_error);
 }
 
 }  // namespace

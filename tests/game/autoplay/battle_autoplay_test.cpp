@@ -25,6 +25,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -37,14 +38,10 @@ const game::BattleSceneData& Data() {
 }
 
 // One run of the game as the command line makes it, with the built-in player.
-class GameRun {
+class GameRun : public test_support::ShippedBattleEngine {
   public:
     explicit GameRun(int stageIdx, uint32_t seed, int frames = 0) {
-        engine::random::InitState(seed);
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        Prepare(seed);
         game::RegisterBattleScene(e, Data(), &projectiles);
         bot = game::StartBattleAutoplay(e, frames, &projectiles);
         if (!game::StartStage(stageIdx, Data().Game).empty()) throw std::runtime_error("no such stage");
@@ -53,7 +50,6 @@ class GameRun {
     ~GameRun() {
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        e.GetTime().timeScale = 1.0f;
     }
 
     void Frames(int n) {
@@ -70,11 +66,6 @@ class GameRun {
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
     game::Autoplay& Board() { return *bot->GetObject().GetComponent<game::Autoplay>(); }
 
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts projectiles;
-    engine::Engine e;
     engine::Weak<game::BattleAutoplay> bot;
 };
 
@@ -191,15 +182,11 @@ namespace {
 
 // A plain start of the game with the built-in player going through the lobby, as the command line
 // starts it without a stage.
-class LobbyRun {
+class LobbyRun : public test_support::ShippedBattleEngine {
   public:
     LobbyRun(uint32_t seed, int frames) {
-        engine::random::InitState(seed);
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.GetModule<engine::Input>()->SetScreenSize(1080, 1920);
-        e.AddModule<engine::ui::EventSystem>(e);
+        Prepare(seed);
+        input->SetScreenSize(1080, 1920);
         game::RegisterScenes(e, Data(), &projectiles);
         bot = game::StartBattleAutoplay(e, frames, &projectiles);
         bot->ThroughLobby = true;
@@ -208,7 +195,6 @@ class LobbyRun {
     ~LobbyRun() {
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        e.GetTime().timeScale = 1.0f;
     }
     // Runs until the second battle has gone on for a while (or maxFrames pass).
     void PlayTwoBattles(int maxFrames) {
@@ -220,11 +206,6 @@ class LobbyRun {
         }
     }
 
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts projectiles;
-    engine::Engine e;
     engine::Weak<game::BattleAutoplay> bot;
 };
 

@@ -14,7 +14,7 @@ using game::CellColor;
 using game::CellSpawner;
 using game::FxTrail;
 
-engine::Vec2 TrailStart(Board& b) {
+engine::Vec2 OwnershipTrailStart(Board& b) {
     return b.board.trails->GetObject().Position() + engine::Vec2{-3.0f, 0.0f};
 }
 
@@ -23,7 +23,7 @@ TEST(BoardStateOwnership, TheLiveCellsAreTheSceneOwnAndEachEngineKeepsItsWeights
     first->Place(CellColor::Blue, {0.0f, 0.0f});
     first->Place(CellColor::Green, {2.0f, 0.0f});
     CellSpawner::probabilities[CellColor::Blue] = 40.0f;
-    first->board.trails->Spawn(TrailStart(*first), CellColor::Blue, 1);
+    first->board.trails->Spawn(OwnershipTrailStart(*first), CellColor::Blue, 1);
     ASSERT_EQ(Cell::CellContainer.size(), 2u);
     ASSERT_EQ(FxTrail::TrailRemainCount(), 1);
     {
@@ -43,11 +43,11 @@ TEST(BoardStateOwnership, TheLiveCellsAreTheSceneOwnAndEachEngineKeepsItsWeights
     EXPECT_TRUE(Cell::CellContainer.empty());
     EXPECT_EQ(CellSpawner::probabilities.Get().at(CellColor::Blue), 40.0f);
     EXPECT_EQ(FxTrail::TrailRemainCount(), 0);
-    first->board.trails->Spawn(TrailStart(*first), CellColor::Blue, 1);
+    first->board.trails->Spawn(OwnershipTrailStart(*first), CellColor::Blue, 1);
     first->e.LoadScene("Empty");
     first->e.LoadScene("BoardTest");
     EXPECT_EQ(FxTrail::TrailRemainCount(), 0);
-    first->board.trails->Spawn(TrailStart(*first), CellColor::Blue, 1);
+    first->board.trails->Spawn(OwnershipTrailStart(*first), CellColor::Blue, 1);
     first->Run(1);
     EXPECT_EQ(FxTrail::TrailRemainCount(), 1) << "a trail in flight is counted across frames";
 }

@@ -34,7 +34,7 @@ class BattleSceneTest : public test_support::ShippedBattleTest {
   protected:
     void SetUp() override {
         SetUpEngine(7);
-        game::RegisterBattleScene(e, *data, &counts);
+        game::RegisterBattleScene(e, *data, &projectiles);
     }
     void TearDown() override {
         e.RegisterScene("Empty", [](engine::Engine&) {});
@@ -49,8 +49,6 @@ class BattleSceneTest : public test_support::ShippedBattleTest {
         for (int i = 0; i < frames; ++i) e.Frame(kDt);
     }
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
-
-    game::ProjectileCounts counts;
 };
 
 TEST_F(BattleSceneTest, StageOneRunsItsTurnCycleAndSpawnsItsMonstersWithoutAnError) {
@@ -112,7 +110,7 @@ TEST_F(BattleSceneTest, TheAttackPhaseFiresTheBasicProjectileOncePerUnitOfTheSta
     for (int i = 0; i < 3; ++i) game::TurnManager::Instance()->PlayerTouch();
     ASSERT_GT(RunUntil([] { return Phase() == Turn::Enemy; }, 60 * 20), 0);
     const std::string basic = data->Bullets.ProjectileFor(game::CellColor::Normal);
-    EXPECT_EQ(counts, (game::ProjectileCounts{{basic, 4}}));
+    EXPECT_EQ(projectiles, (game::ProjectileCounts{{basic, 4}}));
 }
 
 TEST_F(BattleSceneTest, ALevelStopsTheBattleForAPerkChoiceAndTheChosenPerkGoesIntoTheClearRecord) {

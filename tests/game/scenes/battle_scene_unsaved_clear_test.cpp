@@ -19,6 +19,7 @@
 #include "game/support/unwritable_store.h"
 #include "game/ui/ui_result_win.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -41,16 +42,11 @@ game::UIResultWin* FindWinPanel(engine::Engine& e) {
     return nullptr;
 }
 
-// The game's battle scene with the built-in player, on the given store; what it set up for the run
-// is put back when it ends, however the test ends.
-class AutoplayRun {
+// The game's battle scene with the built-in player, on the given store.
+class AutoplayRun : public test_support::ShippedBattleEngine {
   public:
-    explicit AutoplayRun(engine::KvStore* store) {
-        engine::random::InitState(1);
-        game::Storage::Use(store);
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+    explicit AutoplayRun(engine::KvStore* useStore) {
+        Prepare(1, useStore);
         game::RegisterBattleScene(e, AuthoredBattleData(), &projectiles);
         game::StartBattleAutoplay(e, 0, &projectiles);
     }
@@ -58,11 +54,6 @@ class AutoplayRun {
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
     }
-
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts projectiles;
-    engine::Engine e;
 };
 
 TEST(BattleSceneUnsavedClear, AWonStageWhoseClearCannotBeStoredSaysSoAndStaysUncleared) {

@@ -19,7 +19,7 @@ struct HolderScene {
     }
 };
 
-void ExpectFreshSelection() {
+void ExpectFreshStageSelection() {
     EXPECT_EQ(StageDataHolder::StageIdx, 0);
     EXPECT_EQ(StageDataHolder::StageData, nullptr);
     EXPECT_EQ(StageDataHolder::QueuedStageIdx, 0);
@@ -36,12 +36,12 @@ TEST(StageDataHolder, TheGameStartsAtStageZeroWithNothingChosen) {
         StageDataHolder::QueuedStageData = &chosen;
     }
     engine::Engine e;
-    ExpectFreshSelection();
+    ExpectFreshStageSelection();
     // The command line's reset gives the same state.
     StageDataHolder::StageIdx = 3;
     StageDataHolder::QueuedStageData = &chosen;
     StageDataHolder::ResetSelection();
-    ExpectFreshSelection();
+    ExpectFreshStageSelection();
 }
 
 TEST(StageDataHolder, TwoEnginesKeepTheirOwnSelection) {
@@ -49,7 +49,7 @@ TEST(StageDataHolder, TwoEnginesKeepTheirOwnSelection) {
     first.e.LoadScene("Battle");
     ASSERT_EQ(StageDataHolder::StageData, &first.test);
     HolderScene second;
-    ExpectFreshSelection();
+    ExpectFreshStageSelection();
     StageDataHolder::QueuedStageIdx = 2;
     StageDataHolder::QueuedStageData = &second.b;
     // Each holder settles its own engine's selection at its creation.
