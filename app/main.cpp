@@ -29,14 +29,6 @@ namespace {
 
 constexpr const char* kProgressFile = "progress.db";
 
-// Hands the store to the game for as long as it lives, and takes it back before it closes.
-struct StoreInUse {
-    explicit StoreInUse(engine::KvStore* store) { game::Storage::Use(store); }
-    ~StoreInUse() { game::Storage::Use(nullptr); }
-    StoreInUse(const StoreInUse&) = delete;
-    StoreInUse& operator=(const StoreInUse&) = delete;
-};
-
 int Run(const app::Options& options) {
     std::string dataDir = options.dataDir.empty() ? app::DefaultDataDir() : options.dataDir;
     std::error_code ec;
@@ -61,6 +53,12 @@ int Run(const app::Options& options) {
         return 1;
     }
 
+    // The store outlives the engine, and the window the engine, whose renderer draws into it. The
+    // engine comes first of the game's state: the stage chosen and the store in use are its own.
+    std::unique_ptr<engine::KvStore> store;
+    std::unique_ptr<engine::Window> window;
+    engine::Engine engine;
+
     if (!options.stage.empty()) {
         if (std::string error = game::SelectStageFromCommandLine(options.stage, data.Game); !error.empty()) {
             std::cerr << "chainpaw: " << error << "\n";
@@ -77,7 +75,6 @@ int Run(const app::Options& options) {
     // A store that cannot be opened or fails its check is left exactly as it is: the player's
     // progress may still be rescued from it, so the game refuses to start rather than overwrite it.
     const std::string storePath = dataDir + "/" + kProgressFile;
-    std::unique_ptr<engine::KvStore> store;
     try {
         store = engine::KvStore::Open(storePath);
     } catch (const engine::KvStoreError& e) {
@@ -88,14 +85,12 @@ int Run(const app::Options& options) {
                "progress.\n";
         return 1;
     }
-    StoreInUse storeInUse(store.get());
+    // The engine holds it until the engine goes, before the store closes.
+    game::Storage::Use(store.get());
     engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
 
     if (options.seed) engine::random::InitState(*options.seed);
-    // The window outlives the engine, whose renderer draws into it.
-    std::unique_ptr<engine::Window> window;
-    engine::Engine engine;
     game::ProjectileCounts projectiles;
     game::RegisterScenes(engine, data, &projectiles);
 

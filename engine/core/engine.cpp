@@ -17,9 +17,30 @@ struct LaterDestroy {
 };
 }  // namespace
 
-Engine::Engine() = default;
+int NextStateSlot() {
+    static int next = 0;
+    return next++;
+}
+
+void StateSlots::Clear() {
+    // Taken out first: a state's destructor that reaches for another one finds it still there, or
+    // makes a new one that the next pass takes.
+    while (!madeOrder_.empty()) {
+        const size_t slot = madeOrder_.back();
+        madeOrder_.pop_back();
+        std::unique_ptr<Holder> gone = std::move(slots_[slot]);
+        gone.reset();
+    }
+}
+
+Engine::Engine() {
+    older_ = newest_;
+    if (older_) older_->newer_ = this;
+    newest_ = this;
+}
 
 Engine::~Engine() {
+    RunningScope running(this);
     // Tear down as a quit would: every object, persistent ones too, gets its disable and destroy
     // calls while the modules still exist, so components can release what they hold in them.
     pendingScene_.clear();
@@ -27,6 +48,21 @@ Engine::~Engine() {
     FlushDestruction();
     routines_.StopAll();
     modules_.clear();
+    sceneState_.Clear();
+    engineState_.Clear();
+    if (newer_) newer_->older_ = older_;
+    if (older_) older_->newer_ = newer_;
+    if (newest_ == this) newest_ = older_;
+}
+
+Engine* Engine::Current() {
+    return running_ ? running_ : newest_;
+}
+
+Engine& Engine::RequireCurrent() {
+    Engine* e = Current();
+    if (!e) throw std::logic_error("no engine is alive to hold the game's state");
+    return *e;
 }
 
 // ---------------------------------------------------------------- objects
@@ -260,6 +296,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::SwitchScene(std::string name) {
+    RunningScope running(this);
     while (!name.empty()) {
         UnloadScene();
         sceneBuilding_ = true;
@@ -277,6 +314,7 @@ void Engine::UnloadScene() {
     // Timed destroys of the scene's objects lapse as their objects go; those of objects kept across
     // the load stay pending, or a kept object with one would never die.
     FlushDestruction();
+    sceneState_.Clear();
 }
 
 void Engine::BuildScene(const std::string& name) {
@@ -322,6 +360,7 @@ void Engine::PhysicsPhase() {
 
 void Engine::Frame(float unscaledDelta) {
     CP_ASSERT(!inFrame_, "Engine::Frame was called from inside a frame; drive frames only from the driver.");
+    RunningScope running(this);
     inFrame_ = true;
 
     time_.unscaledDeltaTime = unscaledDelta;

@@ -49,6 +49,53 @@ struct DetachedSet {
     int bits = 0;
 };
 
+// State that belongs to one engine or one scene rather than to the process: one object per type,
+// made on first use. Each type gets its slot number once, so a look-up is an index, not a search.
+int NextStateSlot();
+template <class T>
+int StateSlotOf() {
+    static const int slot = NextStateSlot();
+    return slot;
+}
+
+class StateSlots {
+  public:
+    StateSlots() = default;
+    StateSlots(const StateSlots&) = delete;
+    StateSlots& operator=(const StateSlots&) = delete;
+    ~StateSlots() { Clear(); }
+
+    template <class T>
+    T& Get() {
+        const size_t slot = size_t(StateSlotOf<T>());
+        if (slot < slots_.size() && slots_[slot]) return static_cast<Of<T>&>(*slots_[slot]).value;
+        return Make<T>(slot);
+    }
+    // Destroys every state, newest first (a later one may have been made from an earlier one).
+    void Clear();
+
+  private:
+    struct Holder {
+        virtual ~Holder() = default;
+    };
+    template <class T>
+    struct Of final : Holder {
+        T value{};
+    };
+    template <class T>
+    T& Make(size_t slot) {
+        if (slot >= slots_.size()) slots_.resize(slot + 1);
+        auto made = std::make_unique<Of<T>>();
+        T& value = made->value;
+        slots_[slot] = std::move(made);
+        madeOrder_.push_back(slot);
+        return value;
+    }
+
+    std::vector<std::unique_ptr<Holder>> slots_;
+    std::vector<size_t> madeOrder_;
+};
+
 using TemplateBuilder = std::function<void(Object& root)>;
 using SceneBuilder = std::function<void(Engine& engine)>;
 
@@ -105,6 +152,26 @@ class Engine {
 
     RoutineScheduler& Routines() { return routines_; }
 
+    // --- state owned by the engine ---
+    // One T for as long as this engine lives (kept across scene loads), made on first use (also
+    // through a const engine: making it changes nothing else the engine shows).
+    template <class T>
+    T& EngineState() const {
+        return engineState_.Get<T>();
+    }
+    // One T for the scene now loaded, made on first use and gone once the scene has unloaded (after
+    // its objects' destruction calls, which may still read it).
+    template <class T>
+    T& SceneState() const {
+        return sceneState_.Get<T>();
+    }
+
+    // The engine the game's static facades reach: the one running a frame, a scene load or a
+    // component call, else the newest engine alive; null when none lives. It owns nothing itself.
+    static Engine* Current();
+    // Current(), or std::logic_error when no engine lives.
+    static Engine& RequireCurrent();
+
     // --- modules ---
     template <class T, class... Args>
     T& AddModule(Args&&... args) {
@@ -139,6 +206,22 @@ class Engine {
   private:
     friend class Object;
     friend class Component;
+
+    // Makes its engine the current one while it lives.
+    class RunningScope {
+      public:
+        explicit RunningScope(Engine* e) : saved_(running_) { running_ = e; }
+        ~RunningScope() { running_ = saved_; }
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+      private:
+        Engine* saved_;
+    };
+    static inline Engine* running_ = nullptr;  // the engine whose call is under way
+    static inline Engine* newest_ = nullptr;   // the live engines, newest first, linked through older_
+    Engine* older_ = nullptr;
+    Engine* newer_ = nullptr;
 
     void Register(Component* c);
     void RefreshOrder(Component* c);
@@ -202,6 +285,8 @@ class Engine {
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Module>>> modules_;
     RoutineScheduler routines_;
+    mutable StateSlots engineState_;
+    mutable StateSlots sceneState_;
     Time time_;
     double accumulator_ = 0.0;
     uint64_t nextId_ = 1;
@@ -214,6 +299,7 @@ class Engine {
 
 template <class F>
 void Engine::Guard(Component* c, const char* call, F&& fn) {
+    RunningScope running(this);
     try {
         fn();
     } catch (const std::exception& e) {

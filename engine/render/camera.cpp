@@ -8,28 +8,24 @@
 
 namespace engine {
 
-namespace {
-
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
-}  // namespace
+// Each engine keeps its own: a camera of one engine is never another's main camera.
+struct EnabledCameraList {
+    std::vector<Camera*> cameras;
+};
 
 void Camera::OnEnable() {
-    EnabledCameras().push_back(this);
+    GetEngine().EngineState<EnabledCameraList>().cameras.push_back(this);
 }
 
 void Camera::OnDisable() {
-    auto& cameras = EnabledCameras();
+    auto& cameras = GetEngine().EngineState<EnabledCameraList>().cameras;
     cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
 }
 
 Camera* Camera::Main(const Engine& engine) {
     Camera* best = nullptr;
-    for (Camera* cam : EnabledCameras()) {
-        if (&cam->GetEngine() != &engine || !cam->IsActiveAndEnabled() || cam->IsDestroying() ||
+    for (Camera* cam : engine.EngineState<EnabledCameraList>().cameras) {
+        if (!cam->IsActiveAndEnabled() || cam->IsDestroying() ||
             cam->GetObject().IsDestroying())
             continue;
         if (!best || cam->Serial() < best->Serial()) best = cam;

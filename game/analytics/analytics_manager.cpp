@@ -1,16 +1,18 @@
 #include "game/analytics/analytics_manager.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace game {
 
-namespace {
-std::shared_ptr<AnalyticsReporter>& Reporter() {
-    static std::shared_ptr<AnalyticsReporter> reporter = std::make_shared<LogAnalyticsReporter>();
-    return reporter;
-}
+// Each engine reports through its own reporter, kept across scene loads.
+struct AnalyticsEngineState {
+    std::shared_ptr<AnalyticsReporter> reporter = std::make_shared<LogAnalyticsReporter>();
+};
 
-}  // namespace
+static std::shared_ptr<AnalyticsReporter>& CurrentAnalyticsReporter() {
+    return engine::Engine::RequireCurrent().EngineState<AnalyticsEngineState>().reporter;
+}
 
 void LogAnalyticsReporter::Report(const std::string& eventName,
                                   const std::vector<AnalyticsParameter>& parameters) {
@@ -33,11 +35,11 @@ void LogAnalyticsReporter::Report(const std::string& eventName,
 }
 
 void AnalyticsManager::SetReporter(std::shared_ptr<AnalyticsReporter> reporter) {
-    Reporter() = reporter ? std::move(reporter) : std::make_shared<LogAnalyticsReporter>();
+    CurrentAnalyticsReporter() = reporter ? std::move(reporter) : std::make_shared<LogAnalyticsReporter>();
 }
 
 void AnalyticsManager::Send(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {
-    Reporter()->Report(eventName, parameters);
+    CurrentAnalyticsReporter()->Report(eventName, parameters);
 }
 
 void AnalyticsManager::UseFever() {

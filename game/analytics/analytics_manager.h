@@ -1,6 +1,7 @@
 // The game's events for the analytics reporter, one function per event. The reporter is a service
 // behind a small interface: the desktop build writes the events to the engine log; tests and
-// platform builds install their own.
+// platform builds install their own. The reporter belongs to the current engine
+// (engine::Engine::Current()): a new engine reports to the log until told otherwise.
 #pragma once
 
 #include <memory>

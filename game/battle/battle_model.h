@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/state_facade.h"
 #include "game/battle/battle_links.h"
 #include "game/common/cell_color.h"
 #include "game/common/color_energy.h"
@@ -102,7 +103,7 @@ class BattleModel : public TesselLib::Engine::SingletonBehaviourOnScene<BattleMo
     void NextStage();
     void FeverNoticeReset();
 
-    // Nesting depth of input blocks, shared by every battle of the run.
+    // Nesting depth of input blocks, shared by every battle of the engine's run.
     static int BlockCounter() { return blockCounter; }
     // The energy record of a colour (first match), or null.
     ColorEnergy* EnergyOf(CellColor color);
@@ -123,7 +124,10 @@ class BattleModel : public TesselLib::Engine::SingletonBehaviourOnScene<BattleMo
     std::optional<game::BuffModel> buffModel;
     ResultState result = ResultState::Playing;
     bool progressNotSaved = false;
-    static inline int blockCounter = 0;
+    struct InputBlocks {
+        int depth = 0;
+    };
+    static inline engine::EngineField<&InputBlocks::depth> blockCounter;
 };
 
 }  // namespace game

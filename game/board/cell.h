@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/state_facade.h"
 #include "game/common/cell_color.h"
 #include "game/board/cell_type.h"
 
@@ -32,8 +33,9 @@ class Cell : public engine::Component {
     // Template of the effect shown where the cell is destroyed; empty shows none.
     std::string destroyVfx;
 
-    static inline std::vector<Cell*> CellContainer;
-    static const std::vector<Cell*>& GetCellContainer() { return CellContainer; }
+    // The live cells of the current engine's scene; the list starts empty with each scene.
+    static inline engine::SceneList<Cell*> CellContainer;
+    static const std::vector<Cell*>& GetCellContainer() { return CellContainer.Get(); }
 
     void DestroyFx();
     // The colour's upgraded picture; bombs keep theirs.

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/core/state_facade.h"
 #include "engine/physics/physics.h"
 #include "game/common/cell_color.h"
 
@@ -19,8 +20,12 @@ class CellSpawner : public engine::Component {
   public:
     engine::Weak<engine::Object> pool;  // parent of the cells this spawner makes
 
-    // Spawn weight of each colour in percent, shared by every spawner for the whole run.
-    static inline std::map<CellColor, float> probabilities;
+    // Spawn weight of each colour in percent, shared by every spawner for the whole run of the
+    // current engine.
+    struct SpawnWeights {
+        std::map<CellColor, float> weights;
+    };
+    static inline engine::EngineField<&SpawnWeights::weights> probabilities;
 
     // The colours this battle can spawn, in the order of the manager's templates.
     const std::vector<CellColor>& Colors() const { return colors; }

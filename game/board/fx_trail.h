@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/state_facade.h"
 #include "game/common/cell_color.h"
 
 namespace game {
@@ -21,7 +22,7 @@ class FxTrail : public engine::Component {
     engine::AnimationCurve AngleVelCurve;  // degrees per second by age
     engine::AnimationCurve VelocityCurve;  // world units per second by age
 
-    // Trails that have become active and not yet arrived, across the whole run.
+    // Trails that have become active and not yet arrived, across the whole run of the current engine.
     static int TrailRemainCount() { return trailRemainCount; }
     CellColor Color() const { return color; }
     int Count() const { return count; }
@@ -39,7 +40,10 @@ class FxTrail : public engine::Component {
   private:
     engine::Routine Arrive(float wait);
 
-    static inline int trailRemainCount = 0;
+    struct TrailsInFlight {
+        int count = 0;
+    };
+    static inline engine::EngineField<&TrailsInFlight::count> trailRemainCount;
     CellColor color = CellColor::Normal;
     int count = 0;
     float time = 0.0f;

@@ -16,6 +16,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/state_facade.h"
 #include "engine/pool/object_pool.h"
 #include "game/common/turn.h"
 #include "game/combat/world_position_cache.h"
@@ -106,9 +107,10 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     void SetParts(engine::Weak<engine::Animator> animatorPart,
                   engine::Weak<engine::SpriteRenderer> rendererPart);
 
-    // Every enabled monster, in the order they were enabled.
-    static inline std::vector<Monster*> MonsterContainer;
-    static std::vector<Monster*>& GetMonsterContainer() { return MonsterContainer; }
+    // Every enabled monster of the current engine's scene, in the order they were enabled; the list
+    // starts empty with each scene.
+    static inline engine::SceneList<Monster*> MonsterContainer;
+    static std::vector<Monster*>& GetMonsterContainer() { return MonsterContainer.Get(); }
 
   protected:
     void Awake() override;

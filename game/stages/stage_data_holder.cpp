@@ -1,30 +1,31 @@
 #include "game/stages/stage_data_holder.h"
 
+#include "engine/core/engine.h"
+
 namespace game {
 
 void StageDataHolder::ResetSelection() {
-    StageIdx = 0;
-    StageData = nullptr;
-    QueuedStageIdx = 0;
-    QueuedStageData = nullptr;
+    engine::Engine::RequireCurrent().EngineState<Selection>() = Selection{};
 }
 
 void StageDataHolder::Awake() {
-    if (QueuedStageData) {
-        StageIdx = QueuedStageIdx;
-        StageData = QueuedStageData;
-        QueuedStageData = nullptr;
-        QueuedStageIdx = -1;
+    Selection& s = GetEngine().EngineState<Selection>();
+    if (s.QueuedStageData) {
+        s.StageIdx = s.QueuedStageIdx;
+        s.StageData = s.QueuedStageData;
+        s.QueuedStageData = nullptr;
+        s.QueuedStageIdx = -1;
     }
-    if (!StageData) {
-        StageIdx = -1;
-        StageData = TestData;
+    if (!s.StageData) {
+        s.StageIdx = -1;
+        s.StageData = TestData;
     }
 }
 
 void StageDataHolder::OnDestroy() {
-    StageIdx = -1;
-    StageData = nullptr;
+    Selection& s = GetEngine().EngineState<Selection>();
+    s.StageIdx = -1;
+    s.StageData = nullptr;
 }
 
 }  // namespace game

@@ -3,26 +3,36 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/engine.h"
+
 namespace game {
 
-namespace {
-engine::KvStore* currentStore = nullptr;
-std::unique_ptr<JsonStorage<StageProgression>> progression;
-}  // namespace
+// What the facade reaches: each engine has its own store in use and its own cached progress, kept
+// across scene loads and gone with the engine.
+struct StorageEngineState {
+    engine::KvStore* store = nullptr;
+    std::unique_ptr<JsonStorage<StageProgression>> progression;
+};
+
+static StorageEngineState& CurrentStorageState() {
+    return engine::Engine::RequireCurrent().EngineState<StorageEngineState>();
+}
 
 void Storage::Use(engine::KvStore* store) {
-    currentStore = store;
-    progression.reset();
+    StorageEngineState& state = CurrentStorageState();
+    state.store = store;
+    state.progression.reset();
 }
 
 engine::KvStore* Storage::Store() {
-    return currentStore;
+    return CurrentStorageState().store;
 }
 
 JsonStorage<StageProgression>& Storage::progressionStorage() {
-    if (!progression)
-        progression = std::make_unique<JsonStorage<StageProgression>>(kProgressionKey, currentStore);
-    return *progression;
+    StorageEngineState& state = CurrentStorageState();
+    if (!state.progression)
+        state.progression = std::make_unique<JsonStorage<StageProgression>>(kProgressionKey, state.store);
+    return *state.progression;
 }
 
 StageProgression& Storage::GetStageProgression() {

@@ -1,6 +1,9 @@
 // The game's entry point to what it remembers between runs: the stage progress under
 // "stage_progression_v1", read once and cached for the whole run. The app hands it the persistent
 // key-value store at start; the battle also keeps its fever onboarding flag in that store.
+// The store in use and the cache belong to the current engine (engine::Engine::Current()): they
+// outlive scene loads, and a new engine starts with no store; with no engine alive every call
+// throws std::logic_error.
 #pragma once
 
 #include <stdexcept>

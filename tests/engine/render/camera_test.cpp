@@ -75,6 +75,34 @@ TEST(Camera, MainIsTheFirstActiveEnabledCameraCreated) {
     EXPECT_EQ(engine::Camera::Main(eng), nullptr);
 }
 
+TEST(Camera, EachEngineFindsOnlyItsOwnCamerasAndKeepsThemAcrossSceneLoads) {
+    engine::Engine first;
+    engine::Camera* kept = nullptr;
+    first.RegisterScene("empty", [](engine::Engine&) {});
+    auto& keptObject = first.CreateObject("kept");
+    kept = &keptObject.AddComponent<engine::Camera>();
+    first.DontDestroyOnLoad(&keptObject);
+    {
+        engine::Engine second;
+        EXPECT_EQ(engine::Camera::Main(second), nullptr);
+        auto& other = second.CreateObject("other").AddComponent<engine::Camera>();
+        EXPECT_EQ(engine::Camera::Main(second), &other);
+        EXPECT_EQ(engine::Camera::Main(first), kept);
+    }
+    first.LoadScene("empty");
+    EXPECT_EQ(engine::Camera::Main(first), kept);
+    // A scene's own camera goes with its scene; the kept one stays the main one.
+    first.RegisterScene("with camera", [](engine::Engine& e) {
+        e.CreateObject("scene camera").AddComponent<engine::Camera>();
+    });
+    first.LoadScene("with camera");
+    keptObject.SetActive(false);
+    ASSERT_NE(engine::Camera::Main(first), nullptr);
+    EXPECT_EQ(engine::Camera::Main(first)->GetObject().Name(), "scene camera");
+    first.LoadScene("empty");
+    EXPECT_EQ(engine::Camera::Main(first), nullptr);
+}
+
 TEST(Camera, WithoutARendererTheScreenIsTheReferencePortrait) {
     engine::Engine eng;
     auto& cam = eng.CreateObject("cam").AddComponent<engine::Camera>();

@@ -25,6 +25,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -37,29 +38,18 @@ const game::BattleSceneData& Data() {
 }
 
 // One run of the game as the command line makes it, with the built-in player.
-class GameRun {
+class GameRun : public test_support::ShippedBattleEngine {
   public:
     explicit GameRun(int stageIdx, uint32_t seed, int frames = 0) {
-        engine::random::InitState(seed);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        Prepare(seed);
         game::RegisterBattleScene(e, Data(), &projectiles);
         bot = game::StartBattleAutoplay(e, frames, &projectiles);
         if (!game::StartStage(stageIdx, Data().Game).empty()) throw std::runtime_error("no such stage");
         e.LoadScene(BattleModel::kBattleScene);
     }
     ~GameRun() {
-        if (auto* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
-        e.GetTime().timeScale = 1.0f;
     }
 
     void Frames(int n) {
@@ -76,11 +66,6 @@ class GameRun {
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
     game::Autoplay& Board() { return *bot->GetObject().GetComponent<game::Autoplay>(); }
 
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts projectiles;
-    engine::Engine e;
     engine::Weak<game::BattleAutoplay> bot;
 };
 
@@ -197,30 +182,19 @@ namespace {
 
 // A plain start of the game with the built-in player going through the lobby, as the command line
 // starts it without a stage.
-class LobbyRun {
+class LobbyRun : public test_support::ShippedBattleEngine {
   public:
     LobbyRun(uint32_t seed, int frames) {
-        engine::random::InitState(seed);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.GetModule<engine::Input>()->SetScreenSize(1080, 1920);
-        e.AddModule<engine::ui::EventSystem>(e);
+        Prepare(seed);
+        input->SetScreenSize(1080, 1920);
         game::RegisterScenes(e, Data(), &projectiles);
         bot = game::StartBattleAutoplay(e, frames, &projectiles);
         bot->ThroughLobby = true;
         e.LoadScene(game::kStartSceneName);
     }
     ~LobbyRun() {
-        if (auto* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
-        e.GetTime().timeScale = 1.0f;
     }
     // Runs until the second battle has gone on for a while (or maxFrames pass).
     void PlayTwoBattles(int maxFrames) {
@@ -232,11 +206,6 @@ class LobbyRun {
         }
     }
 
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts projectiles;
-    engine::Engine e;
     engine::Weak<game::BattleAutoplay> bot;
 };
 

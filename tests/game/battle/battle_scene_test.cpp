@@ -95,7 +95,7 @@ TEST(BattleScenes, CommandLineStageSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         game::GameData data = test_support::MakeTestData();
-        StageDataHolder::ResetSelection();
+        engine::Engine fresh;  // a fresh game's selection
         const std::string error = game::SelectStageFromCommandLine(c.value, data);
         if (c.idx == -2) {
             EXPECT_NE(error.find("expected a stage number from 1 to 10 or \"test\""), std::string::npos)
@@ -108,7 +108,6 @@ TEST(BattleScenes, CommandLineStageSelection) {
                       c.idx < 0 ? &data.TestStage : &data.StageTable.Stages[size_t(c.idx)]);
         }
     }
-    StageDataHolder::ResetSelection();
 }
 
 TEST(BattleScenes, TheAuthoredDataRunsAHeadlessBattleThroughItsTurnCycle) {

@@ -87,9 +87,7 @@ class Board {
         : data(MakeGameData(colors)), boardData(MakeBoardData()) {
         if (tune) tune(boardData);
         engine::random::InitState(seed);
-        game::StageDataHolder::ResetSelection();
         game::SelectStage(0, data);
-        game::CellSpawner::probabilities.clear();
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.RegisterScene("BoardTest", [this, gravity](engine::Engine& en) {
             game::AddBoardModules(en);
@@ -103,12 +101,7 @@ class Board {
         });
         e.LoadScene("BoardTest");
     }
-    ~Board() {
-        if (auto* m = Model())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
-        e.LoadScene("Empty");
-        game::StageDataHolder::ResetSelection();
-    }
+    ~Board() { e.LoadScene("Empty"); }
 
     game::BattleModel* Model() const { return core.model.Get(); }
     game::TurnManager* Turns() const { return core.turns.Get(); }

@@ -29,7 +29,7 @@ CellSpawner& SpawnerOf(Board& b, size_t i = 0) {
 
 std::vector<float> Weights(const CellSpawner& s) {
     std::vector<float> out;
-    for (CellColor c : s.Colors()) out.push_back(CellSpawner::probabilities.at(c));
+    for (CellColor c : s.Colors()) out.push_back(CellSpawner::probabilities.Get().at(c));
     return out;
 }
 

@@ -26,6 +26,7 @@
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -42,26 +43,17 @@ class BeforeBoardAction : public engine::Component {
     }
 };
 
-class BoardPointerOverUi : public ::testing::Test {
+class BoardPointerOverUi : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
-        engine::random::InitState(3);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        SetUpEngine(3);
         game::RegisterBattleScene(e, *data, nullptr);
         ASSERT_EQ(game::StartStage(0, data->Game), "");
         e.LoadScene(game::BattleModel::kBattleScene);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
     uint64_t Frame() {
         const uint64_t before = engine::ui::UiRaycaster::Of(e)->WalkCount();
@@ -83,10 +75,6 @@ class BoardPointerOverUi : public ::testing::Test {
         ASSERT_NE(game::CellManager::Instance()->SelectedCell(), nullptr);
         ASSERT_FALSE(engine::ui::IsPointerOverUI(e));
     }
-
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    engine::Engine e;
 };
 
 TEST_F(BoardPointerOverUi, TheBoardAndTheEventSystemShareOneWalkAFrame) {

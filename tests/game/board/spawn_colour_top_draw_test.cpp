@@ -38,8 +38,8 @@ TEST_P(SpawnColourTopDraw, NeverGivesAColourWithNoWeight) {
     b.CallInFrame([&] {
         spawner.UpdateProbabilities();
         float total = 0.0f;
-        for (CellColor k : spawner.Colors()) total += CellSpawner::probabilities.at(k);
-        ASSERT_EQ(CellSpawner::probabilities.at(spawner.Colors().back()), 0.0f) << "the case floors the last colour";
+        for (CellColor k : spawner.Colors()) total += CellSpawner::probabilities.Get().at(k);
+        ASSERT_EQ(CellSpawner::probabilities.Get().at(spawner.Colors().back()), 0.0f) << "the case floors the last colour";
         engine::random::InitState(kSeedOfATopDraw);
         ASSERT_EQ(engine::random::Range(0.0f, total), total) << "the seed no longer draws the top";
 
@@ -47,7 +47,7 @@ TEST_P(SpawnColourTopDraw, NeverGivesAColourWithNoWeight) {
         drawn = spawner.SelectRandomColor();
     });
     EXPECT_EQ(drawn, c.expected);
-    EXPECT_GT(CellSpawner::probabilities.at(drawn), 0.0f);
+    EXPECT_GT(CellSpawner::probabilities.Get().at(drawn), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

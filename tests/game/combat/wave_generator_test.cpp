@@ -351,9 +351,9 @@ TEST(WaveBosses, ABossWithoutOnboardingShowsItsNoticeAndBlocksNothing) {
 }
 
 TEST(WaveBosses, ABattleThatEndsDuringTheNoticeGivesTheInputBlockBack) {
-    const int blocks = game::BattleModel::BlockCounter();
     {
         CombatScene c(WithWaves({Wave(0.0f, 0.1f, 1, 0, "boss")}));
+        const int blocks = game::BattleModel::BlockCounter();
         c.Register(Boss(true));
         RegisterNotice(c, 5.0f);
         c.Run(20);

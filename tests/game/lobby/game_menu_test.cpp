@@ -28,25 +28,18 @@
 #include "game/settings/settings_panel.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
 using game::Turn;
 using test_support::kDt;
 
-class GameMenuTest : public ::testing::Test {
+class GameMenuTest : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
-
     void SetUp() override {
-        engine::random::InitState(11);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        input = e.GetModule<engine::Input>();
+        SetUpEngine(11);
         input->SetScreenSize(1080, 1920);
-        e.AddModule<engine::ui::EventSystem>(e);
         game::RegisterBattleScene(e, *data);
         ASSERT_EQ(game::StartStage(0, data->Game), "");
         e.LoadScene(game::BattleModel::kBattleScene);
@@ -58,19 +51,10 @@ class GameMenuTest : public ::testing::Test {
         ASSERT_NE(menu->stopPanel.Get(), nullptr);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
-    void Run(int frames) { testing_support::RunFrames(e, frames); }
-    int RunUntil(const std::function<bool()>& pred, int maxFrames) {
-        return testing_support::RunFramesUntil(e, pred, maxFrames);
-    }
     void Back() {
         input->QueueBack();
         Run(1);
@@ -87,12 +71,6 @@ class GameMenuTest : public ::testing::Test {
     engine::Object& Panel() { return *menu->stopPanel.Get(); }
     game::UISettingsPanel& Settings() { return *menu->settingsPanel.Get(); }
 
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    engine::Engine e;
-    engine::Input* input = nullptr;
     game::GameMenu* menu = nullptr;
 };
 

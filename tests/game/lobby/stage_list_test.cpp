@@ -28,6 +28,7 @@
 #include "game/ui/ui_result_buttons.h"
 #include "lib/ui/scroll_view_page.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -50,29 +51,16 @@ engine::Vec2 Centre(const engine::Object& o) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 
-class LobbyTest : public ::testing::Test {
+class LobbyTest : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
-
     void SetUp() override {
-        engine::random::InitState(3);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        input = e.GetModule<engine::Input>();
+        SetUpEngine(3);
         input->SetScreenSize(1080, 1920);
-        e.AddModule<engine::ui::EventSystem>(e);
     }
     void TearDown() override {
-        if (auto* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
         e.Frame(kDt);
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     void Register(game::LobbyLinks links = {}) { game::RegisterScenes(e, *data, nullptr, std::move(links)); }
@@ -113,12 +101,6 @@ class LobbyTest : public ::testing::Test {
     }
     int TableSize() const { return int(data->Game.StageTable.Stages.size()); }
 
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    engine::Engine e;
-    engine::Input* input = nullptr;
 };
 
 using Params = std::vector<game::AnalyticsParameter>;

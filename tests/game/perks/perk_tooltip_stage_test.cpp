@@ -18,6 +18,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -42,24 +43,12 @@ std::string EditedBulletFile(const std::string& from, const std::string& to) {
     return text;
 }
 
-class PerkTooltipStageTest : public ::testing::Test {
+class PerkTooltipStageTest : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { shipped = &test_support::ShippedBattleSceneData(); }
-
-    void SetUp() override {
-        engine::random::InitState(7);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
-    }
+    void SetUp() override { SetUpEngine(7); }
     void TearDown() override {
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     // Plays stage idx (0-based) of data's table in the battle scene, two frames in. A battle already
@@ -103,7 +92,7 @@ class PerkTooltipStageTest : public ::testing::Test {
 
     // Grants a shipped perk the way the choice does once it is clicked.
     void Grant(const std::string& id) {
-        const game::PerkData* perk = shipped->Game.FindPerk(id);
+        const game::PerkData* perk = data->Game.FindPerk(id);
         ASSERT_NE(perk, nullptr) << id;
         game::PerkManager* m = game::PerkManager::Instance();
         ASSERT_NE(m, nullptr);
@@ -112,11 +101,6 @@ class PerkTooltipStageTest : public ::testing::Test {
         m->ApplyPerkEffect(*perk);
     }
 
-    static inline const game::BattleSceneData* shipped = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    engine::Engine e;
     bool registered = false;
 };
 
@@ -145,10 +129,10 @@ TEST_F(PerkTooltipStageTest, EachSlotTellsWhatItsStageOffers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stageIdx + 1));
-        Play(*shipped, c.stageIdx);
+        Play(*data, c.stageIdx);
         ASSERT_NE(Tooltips(), nullptr);
         const char* expected[] = {c.blue, c.purple, c.yellow, c.green};
-        const game::StageData& stage = shipped->Game.StageTable.Stages.at(size_t(c.stageIdx));
+        const game::StageData& stage = data->Game.StageTable.Stages.at(size_t(c.stageIdx));
         const auto eligible = game::PerkManager::Instance()->EligiblePerks();
         for (size_t i = 0; i < std::size(kTooltipColours); ++i) {
             const CellColor colour = kTooltipColours[i];
@@ -164,7 +148,7 @@ TEST_F(PerkTooltipStageTest, EachSlotTellsWhatItsStageOffers) {
 }
 
 TEST_F(PerkTooltipStageTest, AnUnlockedColourDescribesTheAttackItsProjectileAndPerksMake) {
-    Play(*shipped, 6);
+    Play(*data, 6);
     for (const char* id : {"blue_unlock", "purple_unlock", "yellow_unlock", "green_unlock"}) Grant(id);
     Frames(1);
     EXPECT_EQ(Shown(CellColor::Blue), "unlocked: Crash <sprite=1> to \nAoE damage");

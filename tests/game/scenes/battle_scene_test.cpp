@@ -22,6 +22,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -29,27 +30,15 @@ using game::Turn;
 using test_support::ErrorLog;
 using test_support::kDt;
 
-class BattleSceneTest : public ::testing::Test {
+class BattleSceneTest : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
-
     void SetUp() override {
-        engine::random::InitState(7);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
-        game::RegisterBattleScene(e, *data, &counts);
+        SetUpEngine(7);
+        game::RegisterBattleScene(e, *data, &projectiles);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     void Play(int stageIdx) {
@@ -59,17 +48,7 @@ class BattleSceneTest : public ::testing::Test {
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) e.Frame(kDt);
     }
-    int RunUntil(const std::function<bool()>& pred, int maxFrames) {
-        return testing_support::RunFramesUntil(e, pred, maxFrames);
-    }
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
-
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts counts;
-    engine::Engine e;
 };
 
 TEST_F(BattleSceneTest, StageOneRunsItsTurnCycleAndSpawnsItsMonstersWithoutAnError) {
@@ -131,7 +110,7 @@ TEST_F(BattleSceneTest, TheAttackPhaseFiresTheBasicProjectileOncePerUnitOfTheSta
     for (int i = 0; i < 3; ++i) game::TurnManager::Instance()->PlayerTouch();
     ASSERT_GT(RunUntil([] { return Phase() == Turn::Enemy; }, 60 * 20), 0);
     const std::string basic = data->Bullets.ProjectileFor(game::CellColor::Normal);
-    EXPECT_EQ(counts, (game::ProjectileCounts{{basic, 4}}));
+    EXPECT_EQ(projectiles, (game::ProjectileCounts{{basic, 4}}));
 }
 
 TEST_F(BattleSceneTest, ALevelStopsTheBattleForAPerkChoiceAndTheChosenPerkGoesIntoTheClearRecord) {

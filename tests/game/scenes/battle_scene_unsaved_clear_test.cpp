@@ -19,6 +19,7 @@
 #include "game/support/unwritable_store.h"
 #include "game/ui/ui_result_win.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -41,35 +42,18 @@ game::UIResultWin* FindWinPanel(engine::Engine& e) {
     return nullptr;
 }
 
-// The game's battle scene with the built-in player, on the given store; what it set up for the run
-// is put back when it ends, however the test ends.
-class AutoplayRun {
+// The game's battle scene with the built-in player, on the given store.
+class AutoplayRun : public test_support::ShippedBattleEngine {
   public:
-    explicit AutoplayRun(engine::KvStore* store) {
-        engine::random::InitState(1);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store);
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+    explicit AutoplayRun(engine::KvStore* useStore) {
+        Prepare(1, useStore);
         game::RegisterBattleScene(e, AuthoredBattleData(), &projectiles);
         game::StartBattleAutoplay(e, 0, &projectiles);
     }
     ~AutoplayRun() {
-        // The block counter outlives battles by design; a test must not hand its blocks on.
-        if (BattleModel* m = BattleModel::Instance())
-            while (BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
-
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts projectiles;
-    engine::Engine e;
 };
 
 TEST(BattleSceneUnsavedClear, AWonStageWhoseClearCannotBeStoredSaysSoAndStaysUncleared) {

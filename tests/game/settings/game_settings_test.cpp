@@ -56,7 +56,6 @@ struct SettingsRun {
     explicit SettingsRun(std::unique_ptr<engine::KvStore> kv) : store(std::move(kv)) {
         game::Storage::Use(store.get());
     }
-    ~SettingsRun() { game::Storage::Use(nullptr); }
     GameSettings& Settings() { return GameSettings::Of(e); }
 };
 
@@ -133,28 +132,26 @@ TEST(GameSettings, ModulesAddedAfterTheSettingsGetThemOnTheirFirstFrame) {
     auto store = engine::KvStore::OpenInMemory();
     store->SetInt(GameSettings::kEffectsVolumeKey, 40);
     store->SetInt(GameSettings::kVibrationKey, 0);
-    game::Storage::Use(store.get());
     engine::Engine e;
+    game::Storage::Use(store.get());
     GameSettings::Of(e);
     auto& audio = e.AddModule<engine::Audio>();
     auto& haptics = e.AddModule<engine::Haptics>();
     e.Frame(test_support::kDt);
-    game::Storage::Use(nullptr);
     EXPECT_FLOAT_EQ(audio.BusVolume(engine::AudioBus::Effects), 0.4f);
     EXPECT_FALSE(haptics.Enabled());
 }
 
 TEST(GameSettings, AWriteTheStoreRefusesIsLoggedAndTheSettingHoldsForTheRun) {
     test_support::UnwritableStore unwritable;
-    game::Storage::Use(unwritable.Get());
     engine::Engine e;
+    game::Storage::Use(unwritable.Get());
     auto& audio = e.AddModule<engine::Audio>();
     GameSettings& s = GameSettings::Of(e);
     test_support::ErrorLog errors;
     unwritable.BlockWrites();
     s.SetMusicVolume(0.2f);
     unwritable.AllowWrites();
-    game::Storage::Use(nullptr);
     EXPECT_FLOAT_EQ(s.MusicVolume(), 0.2f);
     EXPECT_FLOAT_EQ(audio.BusVolume(engine::AudioBus::Music), 0.2f);
     EXPECT_TRUE(errors.Contains(GameSettings::kMusicVolumeKey)) << testing::PrintToString(errors.Lines);

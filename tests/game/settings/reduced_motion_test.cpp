@@ -19,6 +19,7 @@
 #include "game/ui/hud_templates.h"
 #include "game/ui/wiggle_animation.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -54,27 +55,18 @@ TEST(ReducedMotion, AWiggleRestsAtItsStartWhileAskedAndSwingsAgainAfter) {
     EXPECT_GT(largestSwing(60), 5.0f);
 }
 
-class ReducedMotionBurstTest : public ::testing::Test {
+class ReducedMotionBurstTest : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
-        engine::random::InitState(5);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        SetUpEngine(5);
         game::RegisterBattleScene(e, *data);
         ASSERT_EQ(game::SelectStage(0, data->Game), "");
         e.LoadScene(game::BattleModel::kBattleScene);
         e.Frame(kDt);
     }
     void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
     // The particles one copy of an effect template shows on its first frame, and its burst's
     // authored size.
@@ -101,10 +93,6 @@ class ReducedMotionBurstTest : public ::testing::Test {
         for (const auto& fx : data->Monsters.Effects) names.push_back(fx.Id);
         return names;
     }
-
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    engine::Engine e;
 };
 
 TEST_F(ReducedMotionBurstTest, ShippedBurstsShrinkToAFewSparksAndComeBackWhenTheSettingIsOff) {

@@ -11,25 +11,59 @@ struct HolderScene {
     game::StageData test, a, b;
     engine::Engine e;
     HolderScene() {
-        StageDataHolder::ResetSelection();
         e.RegisterScene("Battle", [this](engine::Engine& en) {
             en.CreateObject("holder").AddComponentWith<StageDataHolder>(
                 [this](StageDataHolder& h) { h.TestData = &test; });
         });
         e.RegisterScene("Lobby", [](engine::Engine&) {});
     }
-    ~HolderScene() {
-        e.LoadScene("Lobby");
-        StageDataHolder::ResetSelection();
-    }
 };
 
-TEST(StageDataHolder, TheGameStartsAtStageZeroWithNothingChosen) {
-    StageDataHolder::ResetSelection();
+void ExpectFreshStageSelection() {
     EXPECT_EQ(StageDataHolder::StageIdx, 0);
     EXPECT_EQ(StageDataHolder::StageData, nullptr);
     EXPECT_EQ(StageDataHolder::QueuedStageIdx, 0);
     EXPECT_EQ(StageDataHolder::QueuedStageData, nullptr);
+}
+
+TEST(StageDataHolder, TheGameStartsAtStageZeroWithNothingChosen) {
+    game::StageData chosen;
+    {
+        engine::Engine earlier;
+        StageDataHolder::StageIdx = 3;
+        StageDataHolder::StageData = &chosen;
+        StageDataHolder::QueuedStageIdx = 4;
+        StageDataHolder::QueuedStageData = &chosen;
+    }
+    engine::Engine e;
+    ExpectFreshStageSelection();
+    // The command line's reset gives the same state.
+    StageDataHolder::StageIdx = 3;
+    StageDataHolder::QueuedStageData = &chosen;
+    StageDataHolder::ResetSelection();
+    ExpectFreshStageSelection();
+}
+
+TEST(StageDataHolder, TwoEnginesKeepTheirOwnSelection) {
+    HolderScene first;
+    first.e.LoadScene("Battle");
+    ASSERT_EQ(StageDataHolder::StageData, &first.test);
+    HolderScene second;
+    ExpectFreshStageSelection();
+    StageDataHolder::QueuedStageIdx = 2;
+    StageDataHolder::QueuedStageData = &second.b;
+    // Each holder settles its own engine's selection at its creation.
+    first.e.LoadScene("Battle");
+    second.e.LoadScene("Battle");
+    EXPECT_EQ(second.e.FindObject("holder")->GetComponent<StageDataHolder>()->RealData(), &second.b);
+    EXPECT_EQ(first.e.FindObject("holder")->GetComponent<StageDataHolder>()->RealData(), &first.test);
+    EXPECT_EQ(first.e.FindObject("holder")->GetComponent<StageDataHolder>()->Idx(), -1);
+    EXPECT_EQ(StageDataHolder::StageIdx, 2);
+}
+
+TEST(StageDataHolder, WithNoEngineAliveTheSelectionIsAnError) {
+    EXPECT_THROW((void)int(StageDataHolder::StageIdx), std::logic_error);
+    EXPECT_THROW(StageDataHolder::QueuedStageData = nullptr, std::logic_error);
 }
 
 TEST(StageDataHolder, SelectionAcrossSceneLoads) {

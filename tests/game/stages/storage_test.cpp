@@ -20,8 +20,8 @@ constexpr const char* kKey = "stage_progression_v1";
 
 struct StoreFixture : ::testing::Test {
     std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
+    engine::Engine run;  // holds the store in use and the cached progress
     void SetUp() override { Storage::Use(store.get()); }
-    void TearDown() override { Storage::Use(nullptr); }
     // Starts over as a new run of the game would: the cache is dropped, the store kept.
     void NewRun() { Storage::Use(store.get()); }
     std::string Stored() const { return store->GetString(kKey); }
@@ -181,16 +181,54 @@ TEST_F(ProgressStorage, WithoutAStoreAClearIsReportedUnsavedAndLeavesTheProgress
 }
 
 TEST_F(ProgressStorage, TheDebugComponentShowsAndForwards) {
-    engine::Engine e;
-    auto& t = e.CreateObject("debug").AddComponent<game::StorageTest>();
+    auto& t = run.CreateObject("debug").AddComponent<game::StorageTest>();
     Storage::StageClear(0, {40, 0, 0, 0, 0});
-    e.Frame(1 / 60.f);  // filled before the first frame
+    run.Frame(1 / 60.f);  // filled before the first frame
     ASSERT_EQ(t.Progression.Stages.size(), 1u);
     t.StageClear(1, {90, 1, 1, 1, 1});
     EXPECT_EQ(t.Progression.Stages.size(), 1u);
     t.Load();
     EXPECT_EQ(t.Progression.Stages.size(), 2u);
     EXPECT_EQ(Storage::GetStageProgression().Stages[1].HpPercent, 90);
+}
+
+TEST_F(ProgressStorage, TheStoreAndTheCacheOutliveSceneLoads) {
+    run.RegisterScene("one", [](engine::Engine&) {});
+    run.RegisterScene("clears", [](engine::Engine&) { Storage::StageClear(0, {30, 0, 0, 0, 0}); });
+    const game::StageProgression* progress = &Storage::GetStageProgression();
+    run.LoadScene("clears");
+    run.LoadScene("one");
+    run.Frame(1 / 60.f);
+    EXPECT_EQ(Storage::Store(), store.get());
+    EXPECT_EQ(&Storage::GetStageProgression(), progress) << "the same cached object after the loads";
+    ASSERT_EQ(Storage::GetStageProgression().Stages.size(), 1u);
+    EXPECT_EQ(Storage::GetStageProgression().Stages[0].HpPercent, 30);
+}
+
+TEST_F(ProgressStorage, EachEngineHasItsOwnStoreAndCache) {
+    Storage::StageClear(0, {80, 0, 0, 0, 0});
+    auto otherStore = engine::KvStore::OpenInMemory();
+    {
+        engine::Engine other;
+        EXPECT_EQ(Storage::Store(), nullptr);
+        Storage::Use(otherStore.get());
+        EXPECT_TRUE(Storage::GetStageProgression().Stages.empty());
+        // A call made inside the older engine's scene load reaches the older engine's store.
+        run.RegisterScene("clears", [](engine::Engine&) { Storage::StageClear(1, {20, 0, 0, 0, 0}); });
+        run.LoadScene("clears");
+        EXPECT_TRUE(Storage::GetStageProgression().Stages.empty());
+        EXPECT_FALSE(otherStore->HasKey(kKey));
+    }
+    // With the newer engine gone, the older one is reached again, its cache as it was left.
+    EXPECT_EQ(Storage::Store(), store.get());
+    ASSERT_EQ(Storage::GetStageProgression().Stages.size(), 2u);
+    EXPECT_EQ(Storage::GetStageProgression().Stages[1].HpPercent, 20);
+}
+
+TEST(ProgressWithoutEngine, EveryCallIsAnError) {
+    EXPECT_THROW(Storage::GetStageProgression(), std::logic_error);
+    EXPECT_THROW(Storage::Use(nullptr), std::logic_error);
+    EXPECT_THROW(Storage::StageClear(0, {}), std::logic_error);
 }
 
 TEST(ProgressAcrossRuns, AWinIsReadBackByTheNextRunFromTheDatabaseFile) {
@@ -201,26 +239,26 @@ TEST(ProgressAcrossRuns, AWinIsReadBackByTheNextRunFromTheDatabaseFile) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "store.db").string();
     {
+        auto fileStore = engine::KvStore::Open(path);
         test_support::BattleScene s(0, {}, [](test_support::BattleScene& b) {
             b.core.model->Links.PerkLevel = [](game::CellColor c) {
                 return c == game::CellColor::Purple ? 2 : 0;
             };
         });
-        auto fileStore = engine::KvStore::Open(path);
         Storage::Use(fileStore.get());
         s.Model()->Hurt(45);
         s.Model()->Win();
-        Storage::Use(nullptr);
     }
     {
         auto fileStore = engine::KvStore::Open(path);
+        engine::Engine nextRun;
         EXPECT_EQ(
             fileStore->GetString(kKey),
             R"({"Stages":[{"HpPercent":55,"BlueLevel":0,"PurpleLevel":2,"YellowLevel":0,"GreenLevel":0}]})");
+        EXPECT_EQ(Storage::Store(), nullptr) << "a new run starts with no store of its own";
         Storage::Use(fileStore.get());
         ASSERT_EQ(Storage::GetStageProgression().Stages.size(), 1u);
         EXPECT_EQ(Storage::GetStageProgression().Stages[0], (StageClearInfo{55, 0, 2, 0, 0}));
-        Storage::Use(nullptr);
     }
     std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,8 @@
 // stage list, the win stars) must stay what the disk holds.
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
+
 #include "engine/storage/kv_store.h"
 #include "game/battle/stage_info.h"
 #include "game/stages/storage.h"
@@ -39,6 +41,7 @@ TEST(UnsavedClear, ARefusedWriteLeavesTheCachedProgressAsTheDiskHasIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::UnwritableStore store;
+        engine::Engine run;
         Storage::Use(store.Get());
         for (size_t i = 0; i < c.before.size(); ++i) Storage::StageClear(int(i), c.before[i]);
         const std::string storedBefore = store.Get()->GetString(kProgressKey, "(absent)");
@@ -64,12 +67,12 @@ TEST(UnsavedClear, ARefusedWriteLeavesTheCachedProgressAsTheDiskHasIt) {
         EXPECT_EQ(Storage::GetStageProgression().Stages, c.after);
         Storage::Use(store.Get());  // a new run reads what this one holds
         EXPECT_EQ(Storage::GetStageProgression().Stages, c.after);
-        Storage::Use(nullptr);
     }
 }
 
 TEST(UnsavedClear, TheCallerHoldingTheProgressSeesNoChangeFromARefusedWrite) {
     test_support::UnwritableStore store;
+    engine::Engine run;
     Storage::Use(store.Get());
     Storage::StageClear(0, {60, 0, 0, 0, 0});
     const game::StageProgression& shared = Storage::GetStageProgression();
@@ -81,7 +84,6 @@ TEST(UnsavedClear, TheCallerHoldingTheProgressSeesNoChangeFromARefusedWrite) {
     EXPECT_EQ(&Storage::GetStageProgression(), &shared);
     EXPECT_EQ(shared.Stages, (std::vector<StageClearInfo>{{60, 0, 0, 0, 0}}));
     store.AllowWrites();
-    Storage::Use(nullptr);
 }
 
 }  // namespace

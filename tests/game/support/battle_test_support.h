@@ -141,7 +141,6 @@ class BattleScene {
                          std::function<void(BattleScene&)> wire = {})
         : data(MakeTestData()), onBuild(std::move(wire)) {
         if (tune) tune(data);
-        game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
         if (stageIdx != Selection::kNothing) game::SelectStage(stageIdx, data);
@@ -161,13 +160,7 @@ class BattleScene {
     }
 
     ~BattleScene() {
-        // The block counter outlives battles by design; a test must not hand its blocks on.
-        if (auto* m = Model())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
         e.LoadScene(game::BattleModel::kLobbyScene);
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     game::BattleModel* Model() const { return core.model.Get(); }

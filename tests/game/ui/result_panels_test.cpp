@@ -149,10 +149,9 @@ TEST(ResultButtons, TheLobbyButtonGoesToTheLobby) {
 TEST(ResultButtons, WithoutALobbySceneTheLobbyButtonStartsTheFirstStage) {
     game::GameData data = test_support::MakeTestData();
     auto store = engine::KvStore::OpenInMemory();
-    game::Storage::Use(store.get());
-    StageDataHolder::ResetSelection();
     {
         engine::Engine e;
+        game::Storage::Use(store.get());
         auto& input = e.AddModule<engine::Input>();
         input.SetScreenSize(1080, 1920);
         e.AddModule<engine::ui::EventSystem>(e);
@@ -182,8 +181,6 @@ TEST(ResultButtons, WithoutALobbySceneTheLobbyButtonStartsTheFirstStage) {
         EXPECT_EQ(StageDataHolder::StageIdx, 0);
         EXPECT_EQ(StageDataHolder::StageData, &data.StageTable.Stages[0]);
     }
-    game::Storage::Use(nullptr);
-    StageDataHolder::ResetSelection();
 }
 
 }  // namespace
