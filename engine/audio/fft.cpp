@@ -52,6 +52,12 @@ float WindowValue(FftWindow window, int i, int n) {
 }
 
 void MagnitudeSpectrum(std::span<const float> samples, std::span<float> bins, FftWindow window) {
+    std::vector<std::complex<float>> work;
+    MagnitudeSpectrum(samples, bins, window, work);
+}
+
+void MagnitudeSpectrum(std::span<const float> samples, std::span<float> bins, FftWindow window,
+                       std::vector<std::complex<float>>& work) {
     const int n = static_cast<int>(samples.size());
     if (!IsPowerOfTwo(n)) {
         throw std::invalid_argument("MagnitudeSpectrum: size " + std::to_string(n) +
@@ -60,7 +66,8 @@ void MagnitudeSpectrum(std::span<const float> samples, std::span<float> bins, Ff
     if (static_cast<int>(bins.size()) > n / 2) {
         throw std::invalid_argument("MagnitudeSpectrum: more bins than half the transform size");
     }
-    std::vector<std::complex<float>> data(n);
+    if (work.size() < static_cast<size_t>(n)) work.resize(static_cast<size_t>(n));
+    const std::span<std::complex<float>> data(work.data(), static_cast<size_t>(n));
     double windowSum = 0.0;
     for (int i = 0; i < n; ++i) {
         const float w = WindowValue(window, i, n);

@@ -3,6 +3,7 @@
 
 #include <complex>
 #include <span>
+#include <vector>
 
 namespace engine {
 
@@ -25,5 +26,9 @@ float WindowValue(FftWindow window, int i, int n);
 // amplitude A centred on a bin reads A whatever the window.
 void MagnitudeSpectrum(std::span<const float> samples, std::span<float> bins,
                        FftWindow window = FftWindow::BlackmanHarris);
+// The same, transforming in `work`, which grows to N when smaller and is otherwise reused: a caller
+// that keeps it allocates nothing after the first call.
+void MagnitudeSpectrum(std::span<const float> samples, std::span<float> bins, FftWindow window,
+                       std::vector<std::complex<float>>& work);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/lobby/ui_outgame_stage_item.h"
 #include "game/lobby/ui_stage_color_level_item.h"
+#include "game/presentation/sound_effects.h"
 #include "game/ui/hud_art.h"
 #include "game/ui/hud_widgets.h"
 #include "lib/ui/on_off_active_self.h"
@@ -109,6 +110,8 @@ void BuildStageItem(Object& root) {
 
     engine::ui::Button& play =
         AddButton(card, "PlayButton", Band::Inside, {240, 1345, 480, 120}, hud::art::kButtonPrimary, "PLAY", 60);
+    // The stage item plays its own click (buttonSFX) as it starts the stage.
+    play.GetObject().GetComponent<UIClickSound>()->SetEnabled(false);
     // The bounce grows the button about its centre.
     auto& playRect = *play.GetObject().GetComponent<engine::ui::RectTransform>();
     playRect.pivot = {0.5f, 0.5f};

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "game/presentation/sound_effects.h"
 #include "game/settings/game_settings.h"
 #include "game/ui/hud_art.h"
 #include "game/ui/hud_widgets.h"
@@ -107,6 +108,7 @@ UISettingsSwitch& AddSwitch(Object& parent, std::string name, engine::Rect area)
     colour.SetColorOff(kSwitchOffColour);
     auto& button = root.AddComponentWith<ui::Button>(
         [&](ui::Button& b) { b.targetGraphic = engine::WeakOf<ui::Graphic>(&track); });
+    root.AddComponent<UIClickSound>();
     auto& sw = root.AddComponentWith<UISettingsSwitch>([&](UISettingsSwitch& s) {
         s.button = engine::WeakOf(&button);
         s.looks = {engine::WeakOf<Nadir::Lib::UI::Common::OnOffBase>(&objects),

@@ -1,5 +1,6 @@
 #include "game/ui/hud_widgets.h"
 
+#include "game/presentation/sound_effects.h"
 #include "game/ui/button_scale.h"
 
 namespace game::hud {
@@ -100,6 +101,7 @@ engine::ui::Button& AddButton(engine::Object& parent, std::string name, Band ban
         s.pressDownCurve = ButtonScale::DefaultPressDownCurve();
         s.pressUpCurve = ButtonScale::DefaultPressUpCurve();
     });
+    root.AddComponent<UIClickSound>();
     return button;
 }
 

@@ -129,3 +129,19 @@ TEST(SpectrumData, SilenceReadsZero) {
 }
 
 }  // namespace
+
+// A meter reads every frame, at whatever size it likes; each read is a fresh transform of the latest
+// output, whatever was read before.
+TEST(SpectrumData, RepeatedReadsOfChangingSizesMatchAFreshTransform) {
+    audiotest::Rig rig;
+    engine::AudioSource& source = rig.AddSource(audiotest::SineClip(1000.0, 0.5f, 44100), true);
+    source.Play();
+    for (int n : {1024, 256, 4096, 1024}) {
+        rig.audio.Advance(0.05);
+        std::vector<float> recent(2 * n), expected(n), got(n, -1.0f);
+        source.GetOutputData(recent.data(), 2 * n);
+        engine::MagnitudeSpectrum(recent, expected);
+        source.GetSpectrumData(got.data(), n);
+        for (int k = 0; k < n; ++k) ASSERT_NEAR(got[k], expected[k], 1e-6) << "size " << n << " bin " << k;
+    }
+}
