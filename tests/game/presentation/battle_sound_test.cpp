@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/audio/audio_source.h"
 #include "game/settings/game_settings.h"
@@ -137,6 +141,23 @@ TEST(BattleSound, ASoundAskedForTwiceInAFramePlaysOnce) {
     r.Frames(1);
     SoundBattleRun::Model().Hurt(1);
     EXPECT_EQ(fx->PlayCount(Sfx::PlayerHurt), 2);
+}
+
+// A sound the scene needs and the art does not hold stops the scene's build with a message naming it.
+TEST(BattleSound, AMissingSoundDefinitionIsAnErrorNamingItsFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("chainpaw_sounds_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(std::string(CHAINPAW_SOURCE_ROOT) + "/assets/audio", dir);
+    std::filesystem::remove(dir / "player_hurt.json");
+    test_support::ErrorLog errors;
+    {
+        SoundBattleRun r(0, {.clipDirectory = dir.string()});
+        r.Frames(1);
+        EXPECT_TRUE(errors.Contains("player_hurt.json")) << ::testing::PrintToString(errors.Lines);
+        EXPECT_EQ(SoundEffects::Instance() ? SoundEffects::Instance()->HasClip(Sfx::PlayerHurt) : false, false);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

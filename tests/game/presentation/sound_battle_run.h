@@ -38,6 +38,7 @@ struct RunOptions {
     bool audio = true;
     bool autoplay = false;
     uint32_t seed = 1;
+    std::string clipDirectory = {};  // empty: the shipped sounds
 };
 
 class SoundBattleRun {
@@ -47,7 +48,11 @@ class SoundBattleRun {
         game::StageDataHolder::ResetSelection();
         game::Storage::Use(store.get());
         game::AnalyticsManager::SetReporter(analytics);
-        if (options.audio) audio = &e.AddModule<engine::Audio>(ShippedSounds());
+        if (options.audio) {
+            engine::AudioSettings sounds = ShippedSounds();
+            if (!options.clipDirectory.empty()) sounds.clipDirectory = options.clipDirectory;
+            audio = &e.AddModule<engine::Audio>(sounds);
+        }
         game::AddBoardModules(e);
         haptics = e.GetModule<engine::Haptics>();
         e.AddModule<engine::ui::EventSystem>(e);
