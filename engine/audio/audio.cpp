@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
+#include "engine/audio/wav_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -105,7 +106,8 @@ void Audio::MixLocked(float* out, int n) {
 
 bool Audio::StartRecording(const std::string& path) {
     if (Recording()) StopRecording();
-    if (!recordFile_.Open(path, sampleRate_)) {
+    if (!recordFile_) recordFile_ = std::make_unique<WavFileStream>();
+    if (!recordFile_->Open(path, sampleRate_)) {
         log::ErrorF("audio", "cannot record to {}", path);
         return false;
     }
@@ -129,9 +131,9 @@ bool Audio::StopRecording() {
     }
     // Anything mixed between the last write and the switch above.
     WriteRecorded();
-    const int64_t samples = recordFile_.SampleCount();
-    const std::string path = recordFile_.Path();
-    const bool ok = recordFile_.Close();
+    const int64_t samples = recordFile_->SampleCount();
+    const std::string path = recordFile_->Path();
+    const bool ok = recordFile_->Close();
     if (ok) {
         log::InfoF("audio", "recorded {:.2f} s of sound to {}", static_cast<double>(samples) / sampleRate_, path);
     } else {
@@ -156,7 +158,7 @@ void Audio::WriteRecorded() {
         std::lock_guard lock(mutex_);
         recordPending_.swap(recordWriting_);
     }
-    if (!recordWriting_.empty()) recordFile_.Write(recordWriting_);
+    if (!recordWriting_.empty()) recordFile_->Write(recordWriting_);
 }
 
 void SDLCALL Audio::Callback(void* user, Uint8* stream, int len) {
@@ -226,7 +228,7 @@ void Audio::Render(Engine& engine) {
     // Real time, not game time: sound goes on while the game's clock is stopped (a perk choice), as
     // it does on a device.
     if (!HasDevice() && !paused_) Advance(engine.GetTime().unscaledDeltaTime);
-    if (recordFile_.IsOpen()) WriteRecorded();
+    if (recordFile_ && recordFile_->IsOpen()) WriteRecorded();
 }
 
 void Audio::OnSdlEvent(const SDL_Event& event) {

@@ -23,13 +23,13 @@
 
 #include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/wav_writer.h"
 #include "engine/core/module.h"
 #include "engine/platform/drivers.h"
 
 namespace engine {
 
 class AudioSource;
+class WavFileStream;
 
 struct AudioSettings {
     bool openDevice = false;
@@ -128,7 +128,7 @@ class Audio : public Module, public SdlEventSink {
     int64_t recordedSamples_ = 0;
     std::vector<float> recordPending_;
     std::vector<float> recordWriting_;  // game thread only
-    WavFileStream recordFile_;          // game thread only
+    std::unique_ptr<WavFileStream> recordFile_;  // game thread only; made by the first recording
 };
 
 }  // namespace engine

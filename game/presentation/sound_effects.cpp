@@ -61,6 +61,7 @@ float SoundEffects::PopPitch(int place) {
 }
 
 void SoundEffects::Build() {
+    if (voices[0]) return;
     engine::Engine& e = GetEngine();
     for (size_t v = 0; v < kSfxVoiceCount; ++v) {
         engine::Object& o = e.CreateObject(std::string("Sfx") + kSfxVoiceNames[v], &GetObject());

@@ -51,6 +51,7 @@ enum class Sfx {
     ButtonClick,
 };
 inline constexpr size_t kSfxCount = 13;
+static_assert(size_t(Sfx::ButtonClick) + 1 == kSfxCount, "every sound has its cue");
 
 // The voices sounds share; each holds SfxVoiceLimit(voice) sounds at once.
 enum class SfxVoice { Pops, Shots, Hits, Blasts, Events, Ui };
@@ -86,7 +87,7 @@ class SoundEffects : public TesselLib::Engine::SingletonBehaviourOnScene<SoundEf
     bool HasClip(Sfx sfx) const { return clips[size_t(sfx)] != nullptr; }
 
     // Loads every sound and makes the voices under this component's object; the scene builder calls
-    // it once. Without an audio module it loads nothing (the counts and pulses still work). Throws
+    // it once (a second call changes nothing). Without an audio module it loads nothing (the counts and pulses still work). Throws
     // engine::AudioDefinitionError naming the file of a sound that is missing or broken.
     void Build();
 
