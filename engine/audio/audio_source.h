@@ -6,7 +6,6 @@
 // in the engine a source keeps its state but never advances. All methods are for the game thread.
 #pragma once
 
-#include <complex>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -135,7 +134,7 @@ class AudioSource : public Component {
     int historyHead_ = 0;  // next slot to write
     // Kept between spectrum reads so a meter that reads every frame allocates nothing.
     mutable std::vector<float> spectrumInput_;
-    mutable std::vector<std::complex<float>> spectrumWork_;
+    mutable SpectrumWork spectrumWork_;
 };
 
 }  // namespace engine
