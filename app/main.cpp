@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/options.h"
 #include "app/simulation_host.h"
@@ -118,7 +119,12 @@ int Run(const app::Options& options) {
     engine::HostModules host;
     if (options.headless) {
         // Drawing is most of a headless frame's cost; it is only done when a picture is asked for.
-        host = options.screenshot.empty() ? app::AddSimulationHost(engine)
+        std::optional<engine::AudioSettings> audio;
+        if (!options.recordAudio.empty()) {
+            audio.emplace();
+            audio->clipDirectory = settings.AssetsRoot + "/audio";
+        }
+        host = options.screenshot.empty() ? app::AddSimulationHost(engine, audio)
                                           : engine::AddHeadlessHost(engine, settings);
     } else {
         window = engine::Window::Open("Chainpaw");
@@ -134,6 +140,12 @@ int Run(const app::Options& options) {
         // person would, from battle to battle.
         if (auto* b = bot.Get()) b->ThroughLobby = options.stage.empty();
     }
+    if (!options.recordAudio.empty()) {
+        if (!host.Audio || !host.Audio->StartRecording(options.recordAudio)) {
+            std::cerr << "chainpaw: cannot record the sound to " << options.recordAudio << "\n";
+            return 1;
+        }
+    }
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");
 
@@ -142,6 +154,16 @@ int Run(const app::Options& options) {
                                    : engine::RunWindowHost(engine, *window, host, std::move(plan));
     engine::log::InfoF("app", "ran {} frames", result.FramesRun);
     int code = 0;
+    if (!options.recordAudio.empty() && host.Audio) {
+        const int64_t samples = host.Audio->RecordedSamples();
+        if (host.Audio->StopRecording()) {
+            std::cout << "chainpaw: recorded " << double(samples) / host.Audio->OutputSampleRate() << " s of sound to "
+                      << options.recordAudio << "\n";
+        } else {
+            std::cerr << "chainpaw: the sound recording " << options.recordAudio << " could not be written in full\n";
+            code = 1;
+        }
+    }
     if (!options.summary.empty()) {
         std::string error;
         if (!bot) {

@@ -34,6 +34,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--summary", out.summary,
                    "Write what the built-in player did as one JSON object to FILE at the end")
         ->needs("--autoplay");
+    cli.add_option("--record-audio", out.recordAudio,
+                   "Write everything the game's sound mixer produced as a 16-bit mono WAV FILE (headless: "
+                   "mixed at the fixed frame time, so a seeded run records the same sound)");
     cli.get_option("--scene")->excludes(stage);
     try {
         cli.parse(argc, argv);

@@ -22,6 +22,7 @@ struct Options {
     std::string stage;        // empty: through the start scene; otherwise a stage number or "test"
     bool autoplay = false;    // the built-in player plays
     std::string summary;      // empty: none; otherwise where the built-in player's summary goes
+    std::string recordAudio;  // empty: none; otherwise a WAV file of everything the mixer produced
 };
 
 // Parses argv. On --help, or on a bad option or value, prints what CLI11 says and returns the exit

@@ -1,5 +1,6 @@
 #include "app/simulation_host.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
@@ -9,8 +10,13 @@
 
 namespace app {
 
-engine::HostModules AddSimulationHost(engine::Engine& engine) {
+engine::HostModules AddSimulationHost(engine::Engine& engine, const std::optional<engine::AudioSettings>& audio) {
     engine::HostModules host;
+    if (audio) {
+        engine::AudioSettings settings = *audio;
+        settings.openDevice = false;
+        host.Audio = &engine.AddModule<engine::Audio>(settings);
+    }
     host.Input = &engine.AddModule<engine::Input>();
     host.Events = &engine.AddModule<engine::ui::EventSystem>(engine);
     host.Physics = &engine.AddModule<engine::Physics>();

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
+#include "engine/audio/wav_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -56,6 +57,7 @@ void Audio::OpenDevice(const AudioSettings& settings) {
 Audio::~Audio() {
     // Closing waits for a running callback, so nothing mixes after this line.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (Recording()) StopRecording();
     {
         std::lock_guard lock(mutex_);
         for (AudioSource* s : sources_) s->audio_ = nullptr;
@@ -96,6 +98,67 @@ void Audio::MixLocked(float* out, int n) {
     for (AudioSource* s : sources_) s->MixAdd(out, n, sampleRate_, busVolumes_[static_cast<size_t>(s->bus_)]);
     for (int i = 0; i < n; ++i) out[i] = std::clamp(out[i] * masterVolume_, -1.0f, 1.0f);
     mixedSamples_ += n;
+    if (recording_) {
+        recordPending_.insert(recordPending_.end(), out, out + n);
+        recordedSamples_ += n;
+    }
+}
+
+bool Audio::StartRecording(const std::string& path) {
+    if (Recording()) StopRecording();
+    if (!recordFile_) recordFile_ = std::make_unique<WavFileStream>();
+    if (!recordFile_->Open(path, sampleRate_)) {
+        log::ErrorF("audio", "cannot record to {}", path);
+        return false;
+    }
+    // A second of sound before either buffer has to grow; frames come far more often than that.
+    recordWriting_.clear();
+    recordWriting_.reserve(static_cast<size_t>(sampleRate_));
+    std::lock_guard lock(mutex_);
+    recordPending_.clear();
+    recordPending_.reserve(static_cast<size_t>(sampleRate_));
+    recordedSamples_ = 0;
+    recording_ = true;
+    return true;
+}
+
+bool Audio::StopRecording() {
+    if (!Recording()) return false;
+    WriteRecorded();
+    {
+        std::lock_guard lock(mutex_);
+        recording_ = false;
+    }
+    // Anything mixed between the last write and the switch above.
+    WriteRecorded();
+    const int64_t samples = recordFile_->SampleCount();
+    const std::string path = recordFile_->Path();
+    const bool ok = recordFile_->Close();
+    if (ok) {
+        log::InfoF("audio", "recorded {:.2f} s of sound to {}", static_cast<double>(samples) / sampleRate_, path);
+    } else {
+        log::ErrorF("audio", "the recording {} could not be written in full", path);
+    }
+    return ok;
+}
+
+bool Audio::Recording() const {
+    std::lock_guard lock(mutex_);
+    return recording_;
+}
+
+int64_t Audio::RecordedSamples() const {
+    std::lock_guard lock(mutex_);
+    return recordedSamples_;
+}
+
+void Audio::WriteRecorded() {
+    recordWriting_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        recordPending_.swap(recordWriting_);
+    }
+    if (!recordWriting_.empty()) recordFile_->Write(recordWriting_);
 }
 
 void SDLCALL Audio::Callback(void* user, Uint8* stream, int len) {
@@ -165,6 +228,7 @@ void Audio::Render(Engine& engine) {
     // Real time, not game time: sound goes on while the game's clock is stopped (a perk choice), as
     // it does on a device.
     if (!HasDevice() && !paused_) Advance(engine.GetTime().unscaledDeltaTime);
+    if (recordFile_ && recordFile_->IsOpen()) WriteRecorded();
 }
 
 void Audio::OnSdlEvent(const SDL_Event& event) {

@@ -6,6 +6,9 @@
 // each frame's Render mixes as many samples as the frame's real (unscaled) time holds, so sources move
 // on with the clock and tests can read what they played. When a device was asked for but cannot be
 // opened, the module says so in the log and mixes by the clock instead.
+//
+// The final mix can be recorded to a WAV file (StartRecording): the mixing side only copies into a
+// buffer, which the game thread writes out each frame, so a device's thread never waits on the disk.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +29,7 @@
 namespace engine {
 
 class AudioSource;
+class WavFileStream;
 
 struct AudioSettings {
     bool openDevice = false;
@@ -76,6 +80,17 @@ class Audio : public Module, public SdlEventSink {
     // True while the window is hidden, minimised or unfocused, or the app is in the background.
     bool InBackground() const { return background_; }
 
+    // Records every sample mixed from now on (after the master volume and clipping, as the speakers
+    // get it) into a 16-bit mono WAV file at the output rate; a recording already running is finished
+    // first. False, and nothing recorded, when the file cannot be created.
+    bool StartRecording(const std::string& path);
+    // Writes what is left and closes the file. True when everything reached it; false when a write
+    // failed or nothing was being recorded. The module's destruction finishes a recording too.
+    bool StopRecording();
+    bool Recording() const;
+    // Samples recorded so far (mixed, whether or not written out yet).
+    int64_t RecordedSamples() const;
+
     void Render(Engine& engine) override;
     void OnSdlEvent(const SDL_Event& event) override;
 
@@ -88,6 +103,8 @@ class Audio : public Module, public SdlEventSink {
     void RemoveSource(AudioSource* source);
     void OpenDevice(const AudioSettings& settings);
     void ApplyPause();
+    // Game thread: hands what the mix recorded since the last call to the file.
+    void WriteRecorded();
 
     int sampleRate_;
     std::string clipDirectory_;
@@ -105,6 +122,13 @@ class Audio : public Module, public SdlEventSink {
     double advancedSeconds_ = 0.0;
     int64_t advancedSamples_ = 0;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // game thread only
+    // Recording: the mix appends to recordPending_ (under the lock); the game thread swaps it with
+    // recordWriting_ and writes that, so both keep their capacity and steady recording allocates nothing.
+    bool recording_ = false;
+    int64_t recordedSamples_ = 0;
+    std::vector<float> recordPending_;
+    std::vector<float> recordWriting_;  // game thread only
+    std::unique_ptr<WavFileStream> recordFile_;  // game thread only; made by the first recording
 };
 
 }  // namespace engine

@@ -32,7 +32,9 @@ void CheckChannel(const char* call, int channel) {
 
 }  // namespace
 
-AudioSource::AudioSource() : history_(kHistorySamples, 0.0f) {}
+AudioSource::AudioSource() : history_(kHistorySamples, 0.0f) {
+    oneShots_.reserve(kMaxOneShots);
+}
 
 AudioSource::~AudioSource() {
     Attach(nullptr);
@@ -114,12 +116,24 @@ bool AudioSource::IsPlaying() const {
     return playing_;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale, float pitch) {
     if (!clip || clip->SampleCount() == 0) return;
     const float volume = std::isnan(volumeScale) ? 0.0f : std::clamp(volumeScale, 0.0f, 1.0f);
+    const float shotPitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.1f, 4.0f);
     auto lock = Lock();
-    if (static_cast<int>(oneShots_.size()) >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-    oneShots_.push_back({std::move(clip), 0.0, volume});
+    while (static_cast<int>(oneShots_.size()) >= maxOneShots_) oneShots_.erase(oneShots_.begin());
+    oneShots_.push_back({std::move(clip), 0.0, volume, shotPitch});
+}
+
+void AudioSource::SetMaxOneShots(int count) {
+    auto lock = Lock();
+    maxOneShots_ = std::clamp(count, 1, kMaxOneShots);
+    while (static_cast<int>(oneShots_.size()) > maxOneShots_) oneShots_.erase(oneShots_.begin());
+}
+
+int AudioSource::OneShotCount() const {
+    auto lock = Lock();
+    return static_cast<int>(oneShots_.size());
 }
 
 int64_t AudioSource::TimeSamples() const {
@@ -173,12 +187,12 @@ void AudioSource::GetSpectrumData(float* spectrum, int n, int channel, FftWindow
                                     " bins asked; a power of two from " + std::to_string(kMinSpectrumBins) +
                                     " to " + std::to_string(kMaxSpectrumBins) + " is needed");
     }
-    std::vector<float> recent(static_cast<size_t>(2 * n));
+    spectrumInput_.resize(static_cast<size_t>(2 * n));
     {
         auto lock = Lock();
-        CopyHistory(recent.data(), 2 * n);
+        CopyHistory(spectrumInput_.data(), 2 * n);
     }
-    MagnitudeSpectrum(recent, std::span<float>(spectrum, static_cast<size_t>(n)), window);
+    MagnitudeSpectrum(spectrumInput_, std::span<float>(spectrum, static_cast<size_t>(n)), window, spectrumWork_);
 }
 
 void AudioSource::MixAdd(float* out, int n, int outputRate, float busGain) {
@@ -216,7 +230,8 @@ void AudioSource::MixPiece(float* out, int n, int outputRate, float busGain) {
     if (first < 0) first += kHistorySamples;
     for (OneShot& shot : oneShots_) {
         const std::vector<float>& data = shot.clip->Samples();
-        const double shotStep = pitch_ * static_cast<double>(shot.clip->SampleRate()) / outputRate;
+        const double shotPitch = std::clamp(static_cast<double>(pitch_) * shot.pitch, 0.1, 4.0);
+        const double shotStep = shotPitch * static_cast<double>(shot.clip->SampleRate()) / outputRate;
         const float gain = shot.volume * volume_;
         for (int i = 0; i < n && shot.position < data.size(); ++i) {
             const float s = SampleAt(data, shot.position, false) * gain;

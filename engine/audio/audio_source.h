@@ -26,7 +26,8 @@ class AudioSource : public Component {
     static constexpr int kHistorySamples = 16384;
     static constexpr int kMinSpectrumBins = 64;
     static constexpr int kMaxSpectrumBins = kHistorySamples / 2;
-    // One-shots layered on one source at once; a new one beyond this replaces the oldest.
+    // One-shots layered on one source at once; a new one beyond the source's limit (this, unless
+    // SetMaxOneShots lowers it) replaces the oldest.
     static constexpr int kMaxOneShots = 8;
 
     AudioSource();
@@ -60,8 +61,15 @@ class AudioSource : public Component {
     bool IsPlaying() const;
 
     // Plays clip once on top of whatever this source plays, at volumeScale times the source's volume and
-    // at the source's pitch; neither the clip nor the position of the source change.
-    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    // at pitch times the source's pitch (the product clamped as SetPitch clamps); neither the clip nor
+    // the position of the source change.
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f, float pitch = 1.0f);
+    // How many one-shots may sound at once on this source, clamped to 1..kMaxOneShots; the oldest make
+    // room for new ones. A rapid run of the same sound stays a few voices however long it gets.
+    void SetMaxOneShots(int count);
+    int MaxOneShots() const { return maxOneShots_; }
+    // One-shots still sounding.
+    int OneShotCount() const;
 
     // Playback position in the clip, in samples of the clip and in seconds.
     int64_t TimeSamples() const;
@@ -99,6 +107,7 @@ class AudioSource : public Component {
         std::shared_ptr<const AudioClip> clip;
         double position = 0.0;
         float volume = 1.0f;
+        float pitch = 1.0f;  // times the source's
     };
 
     void Attach(Audio* audio);
@@ -119,9 +128,13 @@ class AudioSource : public Component {
     float pitch_ = 1.0f;
     AudioBus bus_ = AudioBus::Effects;
     double position_ = 0.0;  // in clip samples; fractional when clip and output rates or the pitch differ
+    int maxOneShots_ = kMaxOneShots;
     std::vector<OneShot> oneShots_;
     std::vector<float> history_;
     int historyHead_ = 0;  // next slot to write
+    // Kept between spectrum reads so a meter that reads every frame allocates nothing.
+    mutable std::vector<float> spectrumInput_;
+    mutable SpectrumWork spectrumWork_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "game/battle/scene_helpers.h"
 #include "game/battle/stage_info.h"
 #include "game/battle/turn_manager.h"
+#include "game/sound/sound_effects.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
 
@@ -133,6 +134,7 @@ void BattleModel::SetFeverGauge(int value) {
 
 void BattleModel::Hurt(int damage) {
     curHp = std::clamp(curHp - damage, 0, playerMaxHp);
+    PlaySound(Sfx::PlayerHurt);
     if (Links.PlayerAttacked) Links.PlayerAttacked();
     if (curHp < 1) Lose();
     if (curHp <= playerMaxHp / 3) SetActive(authored.redScreen, true);
@@ -146,6 +148,7 @@ void BattleModel::Heal(int value) {
 void BattleModel::Win() {
     if (result != ResultState::Playing) return;
     result = ResultState::Win;
+    PlaySound(Sfx::Win);
     if (Links.BattleWon) Links.BattleWon();
     const int stageIdx = StageDataHolder::StageIdx;
     if (stageIdx >= 0) {
@@ -170,6 +173,7 @@ void BattleModel::Win() {
 void BattleModel::Lose() {
     if (result != ResultState::Playing) return;
     result = ResultState::Lose;
+    PlaySound(Sfx::Lose);
     if (Links.BattleLost) Links.BattleLost();
     AnalyticsManager::StageFail(StageDataHolder::StageIdx);
     StartRoutine(LoseSequence());

@@ -4,6 +4,7 @@
 #include "game/analytics/analytics_manager.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/scene_helpers.h"
+#include "game/sound/sound_effects.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void TurnManager::Update() {
             turnTime -= dt;
             if (turnTime < 0.0f) {
                 currentTurn = Turn::PlayerAttack;
+                PlaySound(Sfx::FeverEnd);
                 SetActive(feverFireVfx, false);
                 SetActive(feverCellPanel, false);
                 TurnCount = turnCount;
@@ -96,6 +98,7 @@ engine::Routine TurnManager::PlayerTurnSequence() {
 
 void TurnManager::Fever() {
     SpawnTemplate(GetEngine(), feverStart);
+    PlaySound(Sfx::FeverStart);
     if (Links.CharacterFeverStart) Links.CharacterFeverStart();
     AnalyticsManager::UseFever();
     if (BattleModel* model = BattleModel::Instance()) {

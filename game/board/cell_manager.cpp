@@ -8,6 +8,7 @@
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
 #include "game/board/cell.h"
+#include "game/sound/sound_effects.h"
 
 namespace game {
 
@@ -138,6 +139,7 @@ void CellManager::SelectCell(Cell* newCell) {
     else
         SetSelectedCells(newCell);
     DrawChain();
+    PlaySound(Sfx::ChainSelect);
 }
 
 void CellManager::SetSelectedCells(Cell* root) {

@@ -10,6 +10,7 @@
 #include "game/board/cell.h"
 #include "game/board/cell_manager.h"
 #include "game/board/fx_trail_pool.h"
+#include "game/sound/sound_effects.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ engine::Routine CellManager::DestroyChain() {
     int runningCount = 1;
     if (rootIsBomb) {
         ++stats.BombsExploded;
+        PlaySound(Sfx::BombBlast);
         if (Links.BombExplode) Links.BombExplode(destroyCount);
     } else {
         ++stats.Chains;
@@ -106,6 +108,7 @@ engine::Routine CellManager::DestroyChain() {
             e.Destroy(&cell->GetObject());
             ShowCountLabel(at, c);
             if (!rootIsBomb && Links.CellBreakSingle) Links.CellBreakSingle(destroyCount);
+            if (!rootIsBomb) PlayChainPop(runningCount);
         }
         ++runningCount;
     }

@@ -10,6 +10,7 @@
 #include "game/battle/turn_manager.h"
 #include "game/combat/bullet_base.h"
 #include "game/combat/monster.h"
+#include "game/sound/sound_effects.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ bool ColorAttack::Spawn(int count, const std::shared_ptr<Targets>& targets) {
     engine::Object& shot =
         engine.Instantiate(settings.bulletPrefab, anchor ? anchor->Position() : engine::Vec2{});
     if (BulletBase* bullet = shot.GetComponent<BulletBase>()) bullet->Init(target);
+    PlaySound(Sfx::Shot);
     if (count > 1) StartRoutine(SpawnAfter(kShotSpacing, count - 1, targets));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "game/battle/turn_manager.h"
 #include "game/combat/battle_board.h"
 #include "game/combat/hp_bar_fill.h"
+#include "game/sound/sound_effects.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ void Monster::Hit(int damage) {
     engine::Object* bar = HpPrefab.Get();
     if (bar && !bar->ActiveSelf()) bar->SetActive(true);
     CurHp = std::clamp(CurHp - damage, 0, MaxHp());
+    PlaySound(Sfx::Hit);
     BattleModel* model = BattleModel::Instance();
     if (model && model->OnDamage.HasListeners()) {
         engine::Vec2 u = engine::random::InsideUnitCircle();

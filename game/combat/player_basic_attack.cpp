@@ -9,6 +9,7 @@
 #include "game/battle/turn_manager.h"
 #include "game/combat/bullet_base.h"
 #include "game/combat/monster.h"
+#include "game/sound/sound_effects.h"
 #include "lib/extensions/enumerable_extension.h"
 
 namespace game {
@@ -82,6 +83,7 @@ void PlayerBasicAttack::Spawn() {
     engine::Object* anchor = settings.spawnAnchor.Get();
     engine::Object& shot = engine.Instantiate(settings.prefab, anchor ? anchor->Position() : engine::Vec2{});
     if (BulletBase* bullet = shot.GetComponent<BulletBase>()) bullet->Init(target);
+    PlaySound(Sfx::Shot);
 }
 
 void PlayerBasicAttack::Update() {

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/lobby/ui_outgame_stage_item.h"
 #include "game/lobby/ui_stage_color_level_item.h"
+#include "game/sound/sound_effects.h"
 #include "game/widgets/button_scale.h"
 #include "game/widgets/hud_art.h"
 #include "lib/ui/on_off_active_self.h"
@@ -109,6 +110,8 @@ void BuildStageItem(Object& root) {
         AddPressScale(kit::AddButton(card, "PlayButton", kit::Anchor::Inside, {240, 1345, 480, 120},
                                      hud::art::kButtonPrimary, "PLAY", 60));
     // The bounce grows the button about its centre.
+    // The stage item plays its own click (buttonSFX) as it starts the stage.
+    play.GetObject().GetComponent<UIClickSound>()->SetEnabled(false);
     kit::Repivot(*play.GetObject().GetComponent<engine::ui::RectTransform>(), {0.5f, 0.5f});
 
     auto& playable = root.AddComponentWith<OnOffObjects>([&](OnOffObjects& o) {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/battle/battle_model.h"
 #include "game/perks/perk_effect.h"
+#include "game/sound/sound_effects.h"
 #include "game/stages/stage_data_holder.h"
 #include "lib/extensions/random_extension.h"
 
@@ -63,8 +64,10 @@ engine::Routine PerkManager::GainPerk() {
         co_return;
     }
     const PerkData* chosen = nullptr;
+    PlaySound(Sfx::LevelUp);
     co_await list->SelectPerk(std::move(candidates), chosen);
     if (chosen) GainPerk(*chosen);
+    if (chosen) PlaySound(Sfx::PerkChosen);
 }
 
 bool PerkManager::CanGain(const PerkData& perkData) const {

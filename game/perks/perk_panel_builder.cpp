@@ -15,6 +15,7 @@
 #include "game/perks/perk_select_list_ui.h"
 #include "game/perks/ui_perk_tooltip.h"
 #include "game/perks/ui_perk_tooltip_manager.h"
+#include "game/sound/sound_effects.h"
 #include "lib/ui/ui_kit.h"
 
 namespace game {
@@ -93,6 +94,7 @@ PerkSelectItemUI& BuildSlot(engine::Object& parent, int index,
     button.onClick.Subscribe(engine::BindWeak(&item, &PerkSelectItemUI::OnClick));
     button.onPress.Subscribe(engine::BindWeak(&item, &PerkSelectItemUI::OnPress));
     button.onRelease.Subscribe(engine::BindWeak(&item, &PerkSelectItemUI::OnDepress));
+    slot.AddComponent<UIClickSound>();
     return item;
 }
 

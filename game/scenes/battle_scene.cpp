@@ -16,6 +16,7 @@
 #include "game/data/game_data_loader.h"
 #include "game/data/monster_data_loader.h"
 #include "game/lobby/game_menu.h"
+#include "game/presentation/sound_scene.h"
 #include "game/settings/game_settings.h"
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
@@ -142,6 +143,7 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
 
     engine::ui::Canvas& menuCanvas = engine::ui::CreateCanvas(e, "MenuCanvas", kMenuCanvasOrder);
     s.menu = engine::WeakOf(&BuildGameMenu(e, menuCanvas.GetObject()));
+    AddBattleSound(e, root, s.core);
 
     root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) {
         r.FeverButton = s.hud.feverButton;

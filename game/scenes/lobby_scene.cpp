@@ -11,6 +11,7 @@
 #include "game/lobby/lobby_item_view.h"
 #include "game/lobby/lobby_quit_prompt.h"
 #include "game/lobby/ui_outgame_stage_list.h"
+#include "game/sound/sound_effects.h"
 #include "game/widgets/button_scale.h"
 #include "game/widgets/hud_art.h"
 #include "lib/engine/orthographic_camera_scaler.h"
@@ -113,6 +114,7 @@ LobbySceneRefs& BuildLobbyScene(engine::Engine& e, const GameData& data, const L
     Object& root = e.CreateObject(LobbySceneRefs::kRootName);
     auto& refs = root.AddComponent<LobbySceneRefs>();
     AddLobbyCamera(e, root);
+    AddSoundEffects(e, &root);
 
     Object& canvas = engine::ui::CreateCanvas(e, "LobbyCanvas", kLobbyCanvasOrder).GetObject();
     kit::AddLabel(canvas, "Title", kit::Anchor::Top, {60, 50, 700, 120}, "STAGES", 84, Color::Hex(0xFFD34D),

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/settings/game_settings.h"
+#include "game/sound/sound_effects.h"
 #include "game/widgets/button_scale.h"
 #include "game/widgets/hud_art.h"
 #include "lib/ui/on_off_color.h"
@@ -60,6 +61,7 @@ UISettingsSwitch& AddSwitch(Object& parent, std::string name, engine::Rect area)
                                UISettingsSwitch::kOffText,
                                36.0f};
     kit::SwitchParts parts = kit::AddSwitch(parent, std::move(name), area, look);
+    parts.button->GetObject().AddComponent<UIClickSound>();
     auto& sw = parts.button->GetObject().AddComponentWith<UISettingsSwitch>([&](UISettingsSwitch& s) {
         s.button = engine::WeakOf(parts.button);
         s.looks = {engine::WeakOf<Nadir::Lib::UI::Common::OnOffBase>(parts.objects),

@@ -1,5 +1,7 @@
 #include "game/widgets/button_scale.h"
 
+#include "game/sound/sound_effects.h"
+
 #include "engine/core/engine.h"
 
 namespace game {
@@ -11,6 +13,8 @@ engine::ui::Button& AddPressScale(const Nadir::Lib::UI::Common::Kit::ButtonParts
         s.pressDownCurve = ButtonScale::DefaultPressDownCurve();
         s.pressUpCurve = ButtonScale::DefaultPressUpCurve();
     });
+    // Every button the game builds clicks when pressed.
+    root.AddComponent<UIClickSound>();
     return *parts.button;
 }
 

@@ -220,6 +220,50 @@ TEST(AudioSourceOneShot, TooManyDropTheOldestAndStopEndsThem) {
     EXPECT_EQ(mix[50], 0.0f);
 }
 
+// Pops pitched up along a chain share one source: each shot keeps the pitch it was started with.
+TEST(AudioSourceOneShot, EachShotSoundsAtItsOwnPitchTimesTheSources) {
+    struct {
+        float sourcePitch, shotPitch, applied;
+    } cases[] = {{1.0f, 2.0f, 2.0f}, {2.0f, 1.5f, 3.0f}, {1.0f, 0.5f, 0.5f}, {2.0f, 4.0f, 4.0f}, {0.5f, 0.1f, 0.1f}};
+    const auto ramp = audiotest::RampClip(8000);
+    for (const auto& c : cases) {
+        Rig rig;
+        AudioSource& source = rig.AddSource();
+        source.SetPitch(c.sourcePitch);
+        source.PlayOneShot(ramp, 1.0f, c.shotPitch);
+        std::vector<float> mix(1000);
+        rig.audio.Mix(mix.data(), 1000);
+        for (int i = 0; i < 1000; ++i) {
+            const double at = i * static_cast<double>(c.applied);
+            ASSERT_NEAR(mix[i], (at + 1) / 8000.0, 1e-5) << "pitch " << c.shotPitch << " sample " << i;
+        }
+    }
+}
+
+TEST(AudioSourceOneShot, ALimitKeepsOnlyTheNewestShotsSounding) {
+    Rig rig;
+    AudioSource& source = rig.AddSource();
+    source.SetMaxOneShots(3);
+    EXPECT_EQ(source.MaxOneShots(), 3);
+    for (int i = 0; i < 20; ++i) source.PlayOneShot(audiotest::ConstantClip(0.1f, 500));
+    EXPECT_EQ(source.OneShotCount(), 3);
+    std::vector<float> mix(100);
+    rig.audio.Mix(mix.data(), 100);
+    EXPECT_NEAR(mix[50], 0.3f, 1e-5);
+    // Lowering the limit silences the oldest at once; the limit stays within 1..kMaxOneShots.
+    source.SetMaxOneShots(0);
+    EXPECT_EQ(source.MaxOneShots(), 1);
+    EXPECT_EQ(source.OneShotCount(), 1);
+    rig.audio.Mix(mix.data(), 100);
+    EXPECT_NEAR(mix[50], 0.1f, 1e-5);
+    source.SetMaxOneShots(99);
+    EXPECT_EQ(source.MaxOneShots(), AudioSource::kMaxOneShots);
+    // Finished shots leave by themselves.
+    mix.resize(400);
+    rig.audio.Mix(mix.data(), 400);
+    EXPECT_EQ(source.OneShotCount(), 0);
+}
+
 // The component side: enabling, disabling and destruction move the source in and out of the mix.
 TEST(AudioSourceComponent, PlayOnAwakeStartsItsClipWhenEnabled) {
     Rig rig;

@@ -5,6 +5,7 @@
 #include <complex>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "audio_test_util.h"
@@ -129,3 +130,23 @@ TEST(SpectrumData, SilenceReadsZero) {
 }
 
 }  // namespace
+
+// A meter reads every frame, at whatever size it likes; each read is a fresh transform of the latest
+// output, whatever was read before.
+TEST(SpectrumData, RepeatedReadsOfChangingSizesAndWindowsMatchAFreshTransform) {
+    audiotest::Rig rig;
+    engine::AudioSource& source = rig.AddSource(audiotest::SineClip(1000.0, 0.5f, 44100), true);
+    source.Play();
+    using engine::FftWindow;
+    const std::pair<int, FftWindow> reads[] = {{1024, FftWindow::BlackmanHarris}, {256, FftWindow::BlackmanHarris},
+                                               {4096, FftWindow::Hann},           {4096, FftWindow::Rectangular},
+                                               {1024, FftWindow::BlackmanHarris}, {1024, FftWindow::BlackmanHarris}};
+    for (const auto& [n, window] : reads) {
+        rig.audio.Advance(0.05);
+        std::vector<float> recent(2 * n), expected(n), got(n, -1.0f);
+        source.GetOutputData(recent.data(), 2 * n);
+        engine::MagnitudeSpectrum(recent, expected, window);
+        source.GetSpectrumData(got.data(), n, 0, window);
+        for (int k = 0; k < n; ++k) ASSERT_NEAR(got[k], expected[k], 1e-6) << "size " << n << " bin " << k;
+    }
+}
