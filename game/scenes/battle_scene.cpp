@@ -16,6 +16,7 @@
 #include "game/data/game_data_loader.h"
 #include "game/data/monster_data_loader.h"
 #include "game/lobby/game_menu.h"
+#include "game/presentation/hero_effects.h"
 #include "game/settings/game_settings.h"
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
@@ -45,6 +46,8 @@ PlayerAttackSetup AttackSetup(const BattleSceneData& data, const BattleHud& hud)
     PlayerAttackSetup s;
     s.SpawnAnchor = data.Monsters.Area.PlayerAttackAnchor;
     s.BasicPrefab = data.Bullets.ProjectileFor(CellColor::Normal);
+    s.AttackEndVfx = kAttackEndVfxTemplate;
+    s.FinalAttack = HeroFinalAttack;
     for (size_t i = 0; i < std::size(kAttackColours); ++i) {
         std::string bullet = data.Bullets.ProjectileFor(kAttackColours[i]);
         if (!bullet.empty())
@@ -131,6 +134,7 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     s.hud = BuildBattleHud(e, hudCanvas.GetObject(), s.core, data.Game);
     LinkBoardToHud(s.board, s.hud);
     s.attacks = AddPlayerAttacks(e, root, AttackSetup(data, s.hud));
+    s.hero = AddHero(e, s, data);
 
     // The choice panel covers the whole screen and takes every touch while it is open.
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
@@ -163,6 +167,7 @@ void RegisterBattleTemplates(engine::Engine& e, const BattleSceneData& data, Pro
         };
     }
     RegisterBulletTemplates(e, data.Bullets, visuals);
+    RegisterHeroTemplates(e, data.Monsters.Area.PlayerAttackAnchor);
 }
 
 void RegisterBattleScene(engine::Engine& e, const BattleSceneData& data, ProjectileCounts* counts) {

@@ -22,6 +22,7 @@
 #include "game/combat/monster_template_data.h"
 #include "game/data/game_data.h"
 #include "game/perks/perk_panel_builder.h"
+#include "game/presentation/hero_scene.h"
 #include "game/ui/battle_hud_builder.h"
 
 namespace engine {
@@ -61,6 +62,7 @@ struct BattleScene {
     BattleHud hud;
     PerkPanel perks;
     engine::Weak<GameMenu> menu;
+    HeroPieces hero;
 };
 
 // What a player standing outside the scene (the built-in one) needs to find in it; on the root.

@@ -13,7 +13,8 @@
 // win panel and the turn indicator into the core's links, and adds the touch effects.
 //
 // Left to the scene: the board's hooks of the count pop (AttackCountSumUI::CurState and
-// TrailRemainCount), each colour attack's uiPrefab (energyWidgets), and the hero in its slot.
+// TrailRemainCount), each colour attack's uiPrefab (energyWidgets), and the hero in its slot
+// (heroSlot: 228 x 200 layout units, the hero standing on its bottom edge).
 #pragma once
 
 #include <array>
@@ -67,6 +68,7 @@ struct BattleHud {
     engine::Weak<DamageUISpanwer> damageNumbers;
     engine::Weak<engine::Object> healAnchor;
     engine::Weak<TouchVFX> touch;
+    engine::Weak<engine::Object> heroSlot;
 };
 
 // canvasRoot: the battle scene's HUD canvas. core: what AddBattleCore returned, in the same scene.
