@@ -17,6 +17,7 @@
 #include "game/data/monster_data_loader.h"
 #include "game/lobby/game_menu.h"
 #include "game/presentation/hero_effects.h"
+#include "game/scenes/battle_template_check.h"
 #include "game/settings/game_settings.h"
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
@@ -143,6 +144,8 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
 
     engine::ui::Canvas& menuCanvas = engine::ui::CreateCanvas(e, "MenuCanvas", kMenuCanvasOrder);
     s.menu = engine::WeakOf(&BuildGameMenu(e, menuCanvas.GetObject()));
+
+    RequireTemplates(e, BattleModel::kBattleScene, BattleTemplateNames(data));
 
     root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) {
         r.FeverButton = s.hud.feverButton;
