@@ -101,8 +101,8 @@ EYES_TIRED = eyes(f"""<path d="M14 22 L42 22" stroke="{INK}" stroke-width="6" st
 
 EYES_SAD = eyes(f"""<path d="M12 20 L40 12" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>
 <path d="M108 20 L80 12" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>
-<path d="M16 36 Q28 24 40 36" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
-<path d="M80 36 Q92 24 104 36" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
+<path d="M16 28 Q28 40 40 28" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
+<path d="M80 28 Q92 40 104 28" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
 <ellipse cx="24" cy="44" rx="4" ry="4" fill="#7FC8FF"/><ellipse cx="96" cy="44" rx="4" ry="4" fill="#7FC8FF"/>""")
 
 # The effects around the hero and the battle.

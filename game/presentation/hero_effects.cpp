@@ -108,7 +108,7 @@ std::shared_ptr<AnimClip> FlickerClip(float length, float low, float high) {
 }  // namespace
 
 void RegisterHeroEffectTemplates(engine::Engine& e, engine::Vec2 shotOrigin) {
-    const engine::Vec2 place = shotOrigin + engine::Vec2{0.0f, 1.1f};
+    const engine::Vec2 place = shotOrigin + kAttackEndVfxOffset;
     e.RegisterTemplate(kAttackEndVfxTemplate, [place](engine::Object& root) { AttackEndBurst(root, place); });
 }
 

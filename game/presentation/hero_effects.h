@@ -17,9 +17,12 @@ struct BoardLayout;
 
 inline constexpr const char* kAttackEndVfxTemplate = "AttackEndVfx";
 inline constexpr float kAttackEndVfxSeconds = 0.7f;
+// From the player's projectile anchor to the burst: just over the hero's head, where the shots fly
+// off (the hero stands on the HUD, over the world, and would hide it lower down).
+inline constexpr engine::Vec2 kAttackEndVfxOffset{0.0f, 2.3f};
 
-// Registers the burst, authored at `shotOrigin` (the player's projectile anchor) a little above it,
-// where the hero's paws are; copies keep that place.
+// Registers the burst, authored at `shotOrigin` (the player's projectile anchor) plus
+// kAttackEndVfxOffset; copies keep that place.
 void RegisterHeroEffectTemplates(engine::Engine& engine, engine::Vec2 shotOrigin);
 
 // Gives the fever fire its flames beside the hero and along the battle's lower edge, around the

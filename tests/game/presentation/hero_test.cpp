@@ -204,11 +204,11 @@ TEST_F(HeroTest, TheAttackPhaseAttacksAtThePaceOfTheStackAndEndsWithTheFinalAtta
     ASSERT_GE(RunUntil([] { return game::BattleModel::Instance()->basicAttackStack <= 1; }), 0);
     e.Frame(kDt);
     EXPECT_EQ(State(), PlayerAnimator::kAttackFinishState);
-    // The last shot leaves the burst where it was authored, by the hero's paws.
+    // The last shot leaves the burst where it was authored, over the hero.
     ASSERT_GE(RunUntil([] { return game::BattleModel::Instance()->basicAttackStack == 0; }), 0);
     engine::Object* burst = e.FindObject(std::string(game::kAttackEndVfxTemplate) + "(Clone)");
     ASSERT_NE(burst, nullptr);
-    const engine::Vec2 expected = data->Monsters.Area.PlayerAttackAnchor + engine::Vec2{0.0f, 1.1f};
+    const engine::Vec2 expected = data->Monsters.Area.PlayerAttackAnchor + game::kAttackEndVfxOffset;
     EXPECT_NEAR(burst->Position().x, expected.x, 1e-5f);
     EXPECT_NEAR(burst->Position().y, expected.y, 1e-5f);
     EXPECT_TRUE(errors.Lines.empty()) << errors.Lines.front();
