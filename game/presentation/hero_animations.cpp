@@ -18,8 +18,8 @@ using engine::AnimClip;
 using engine::AnimProperty;
 using engine::AnimationCurve;
 using engine::ConditionMode;
-using PA = PlayerAnimator;
-namespace hs = hero_states;
+using HeroParams = PlayerAnimator;
+namespace hero_st = hero_states;
 
 constexpr const char* kHeroFigure = "Figure";
 constexpr const char* kHeroHead = "Figure/Head";
@@ -114,7 +114,7 @@ std::vector<AnimClip> HeroBaseClips() {
     std::vector<AnimClip> out;
     auto add = [&out](HeroClip& c) { out.push_back(std::move(c.Rest().clip)); };
 
-    HeroClip idle(hs::kIdle, 1.6f, true);
+    HeroClip idle(hero_st::kIdle, 1.6f, true);
     idle.Eyes("Open")
         .Offset(kHeroHead, ui::kOffsetY, HeroKeys({{0, 0}, {0.8f, -4}, {1.6f, 0}}))
         .Turn(kTail, HeroKeys({{0, -10}, {0.8f, 10}, {1.6f, -10}}))
@@ -123,7 +123,7 @@ std::vector<AnimClip> HeroBaseClips() {
     add(idle);
 
     // One swing of both paws per second at a speed of 1; "Aspd" paces it.
-    HeroClip attack(hs::kAttack, 1.0f, true);
+    HeroClip attack(hero_st::kAttack, 1.0f, true);
     attack.Eyes("Fierce")
         .Offset(kPawR, ui::kOffsetY, HeroKeys({{0, 0}, {0.25f, 26}, {0.5f, 0}, {1.0f, 0}}))
         .Offset(kPawL, ui::kOffsetY, HeroKeys({{0, 0}, {0.5f, 0}, {0.75f, 26}, {1.0f, 0}}))
@@ -132,7 +132,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Turn(kTail, HeroHold(18));
     add(attack);
 
-    HeroClip combo1(hs::kCombo1, 0.45f, false);
+    HeroClip combo1(hero_st::kCombo1, 0.45f, false);
     combo1.Eyes("Fierce")
         .Offset(kPawR, ui::kOffsetY, HeroKeys({{0, 0}, {0.15f, 34}, {0.45f, 0}}))
         .Turn(kPawR, HeroKeys({{0, 0}, {0.15f, -35}, {0.45f, 0}}))
@@ -140,7 +140,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Slash(HeroKeys({{0, 0}, {0.12f, 1}, {0.4f, 0}}), HeroKeys({{0, 0.6f}, {0.2f, 1.1f}}));
     add(combo1);
 
-    HeroClip combo2(hs::kCombo2, 0.45f, false);
+    HeroClip combo2(hero_st::kCombo2, 0.45f, false);
     combo2.Eyes("Fierce")
         .Offset(kPawL, ui::kOffsetY, HeroKeys({{0, 0}, {0.15f, 34}, {0.45f, 0}}))
         .Turn(kPawL, HeroKeys({{0, 0}, {0.15f, 35}, {0.45f, 0}}))
@@ -148,7 +148,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Slash(HeroKeys({{0, 0}, {0.12f, 1}, {0.4f, 0}}), HeroKeys({{0, 0.6f}, {0.2f, 1.1f}}));
     add(combo2);
 
-    HeroClip combo3(hs::kCombo3, 0.55f, false);
+    HeroClip combo3(hero_st::kCombo3, 0.55f, false);
     combo3.Eyes("Happy")
         .Offset(kPawL, ui::kOffsetY, HeroKeys({{0, 0}, {0.2f, 30}, {0.55f, 0}}))
         .Offset(kPawR, ui::kOffsetY, HeroKeys({{0, 0}, {0.2f, 30}, {0.55f, 0}}))
@@ -157,7 +157,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Turn(kTail, HeroKeys({{0, 0}, {0.2f, 25}, {0.55f, 0}}));
     add(combo3);
 
-    HeroClip bomb(hs::kBomb, 0.75f, false);
+    HeroClip bomb(hero_st::kBomb, 0.75f, false);
     bomb.Eyes("Fierce")
         .Rig(HeroRig::kLeapY, HeroKeys({{0, 0}, {0.3f, 44}, {0.6f, 0}}))
         .Squash(HeroKeys({{0, 1.15f}, {0.3f, 0.92f}, {0.6f, 1.15f}, {0.75f, 1}}),
@@ -167,7 +167,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Slash(HeroKeys({{0, 0}, {0.3f, 1}, {0.7f, 0}}), HeroKeys({{0, 0.8f}, {0.4f, 1.5f}}));
     add(bomb);
 
-    HeroClip hurt(hs::kHurt, 0.5f, false);
+    HeroClip hurt(hero_st::kHurt, 0.5f, false);
     hurt.Eyes("Hurt")
         .Rig(HeroRig::kShakeX, HeroKeys({{0, 0}, {0.06f, -12}, {0.14f, 12}, {0.22f, -8}, {0.3f, 6}, {0.4f, 0}}))
         .Squash(HeroKeys({{0, 1}, {0.1f, 1.1f}, {0.5f, 1}}), HeroKeys({{0, 1}, {0.1f, 0.9f}, {0.5f, 1}}))
@@ -176,7 +176,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Offset(kHeroHead, ui::kOffsetY, HeroKeys({{0, 0}, {0.1f, -8}, {0.5f, 0}}));
     add(hurt);
 
-    HeroClip hpDown(hs::kHpDown, 0.9f, false);
+    HeroClip hpDown(hero_st::kHpDown, 0.9f, false);
     hpDown.Eyes("Tired")
         .Offset(kHeroHead, ui::kOffsetY, HeroKeys({{0, 0}, {0.3f, -10}, {0.9f, -4}}))
         .Turn(kEarL, HeroHold(30))
@@ -184,7 +184,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Turn(kTail, HeroHold(-25));
     add(hpDown);
 
-    HeroClip fever(hs::kFever, 1.2f, false);
+    HeroClip fever(hero_st::kFever, 1.2f, false);
     fever.Eyes("Fierce")
         .Rig(HeroRig::kLeapY, HeroKeys({{0, 0}, {0.35f, 56}, {0.8f, 56}, {1.1f, 0}}))
         .Squash(HeroKeys({{0, 1}, {0.35f, 1.15f}, {0.8f, 1.15f}, {1.1f, 1}}),
@@ -195,7 +195,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Slash(HeroKeys({{0, 0}, {0.35f, 1}, {0.9f, 1}, {1.2f, 0}}), HeroKeys({{0, 1}, {0.6f, 1.6f}, {1.2f, 1}}));
     add(fever);
 
-    HeroClip finish(PA::kAttackFinishState, 0.6f, false);
+    HeroClip finish(HeroParams::kAttackFinishState, 0.6f, false);
     finish.Eyes("Fierce")
         .Rig(HeroRig::kLeapY, HeroKeys({{0, 0}, {0.2f, 30}, {0.4f, 0}}))
         .Rig(HeroRig::kLungeX, HeroKeys({{0, 0}, {0.2f, 0}, {0.3f, 10}, {0.6f, 0}}))
@@ -205,7 +205,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Slash(HeroKeys({{0, 0}, {0.25f, 1}, {0.6f, 0}}), HeroKeys({{0, 0.8f}, {0.35f, 1.8f}}));
     add(finish);
 
-    HeroClip win(hs::kWin, 0.9f, true);
+    HeroClip win(hero_st::kWin, 0.9f, true);
     win.Eyes("Happy")
         .Rig(HeroRig::kLeapY, HeroKeys({{0, 0}, {0.3f, 30}, {0.6f, 0}, {0.9f, 0}}))
         .Squash(HeroKeys({{0, 1.1f}, {0.3f, 0.95f}, {0.6f, 1.1f}, {0.9f, 1.1f}}),
@@ -217,7 +217,7 @@ std::vector<AnimClip> HeroBaseClips() {
         .Turn(kTail, HeroKeys({{0, -25}, {0.45f, 25}, {0.9f, -25}}));
     add(win);
 
-    HeroClip lose(hs::kLose, 1.2f, false);
+    HeroClip lose(hero_st::kLose, 1.2f, false);
     lose.Eyes("Sad")
         .Offset(kHeroHead, ui::kOffsetY, HeroKeys({{0, 0}, {0.8f, -16}}))
         .Squash(HeroHold(1.05f), HeroKeys({{0, 1}, {0.8f, 0.88f}}))
@@ -254,70 +254,70 @@ void AddMarkLayer(engine::AnimatorController& c, const char* layerName, const ch
 
 std::shared_ptr<const engine::AnimatorController> HeroController() {
     auto c = std::make_shared<engine::AnimatorController>();
-    for (const char* t : {PA::kAttackedTrigger, PA::kHp50PercentTrigger, PA::kComboTrigger, PA::kBombTrigger,
-                          PA::kWinTrigger, PA::kLoseTrigger, PA::kFeverTrigger})
+    for (const char* t : {HeroParams::kAttackedTrigger, HeroParams::kHp50PercentTrigger, HeroParams::kComboTrigger, HeroParams::kBombTrigger,
+                          HeroParams::kWinTrigger, HeroParams::kLoseTrigger, HeroParams::kFeverTrigger})
         c->AddTrigger(t);
-    for (const char* b : {PA::kCanAttackBool, PA::kAttackedBool, PA::kHpLowBool}) c->AddBool(b);
-    c->AddFloat(PA::kAttackSpeedFloat, 2.0f);
-    c->AddFloat(PA::kComboRandFloat, 1.0f);
+    for (const char* b : {HeroParams::kCanAttackBool, HeroParams::kAttackedBool, HeroParams::kHpLowBool}) c->AddBool(b);
+    c->AddFloat(HeroParams::kAttackSpeedFloat, 2.0f);
+    c->AddFloat(HeroParams::kComboRandFloat, 1.0f);
     for (AnimClip& clip : HeroBaseClips()) c->AddClip(std::move(clip));
 
     engine::AnimLayer& base = c->AddLayer("Base");
-    base.AddState(hs::kIdle, hs::kIdle);
-    base.AddState(hs::kAttack, hs::kAttack, 1.0f, PA::kAttackSpeedFloat);
-    for (const char* s : {hs::kCombo1, hs::kCombo2, hs::kCombo3, hs::kBomb, hs::kHurt, hs::kHpDown, hs::kFever,
-                          PA::kAttackFinishState, hs::kWin, hs::kLose})
+    base.AddState(hero_st::kIdle, hero_st::kIdle);
+    base.AddState(hero_st::kAttack, hero_st::kAttack, 1.0f, HeroParams::kAttackSpeedFloat);
+    for (const char* s : {hero_st::kCombo1, hero_st::kCombo2, hero_st::kCombo3, hero_st::kBomb, hero_st::kHurt, hero_st::kHpDown, hero_st::kFever,
+                          HeroParams::kAttackFinishState, hero_st::kWin, hero_st::kLose})
         base.AddState(s, s);
-    base.DefaultState = hs::kIdle;
+    base.DefaultState = hero_st::kIdle;
 
     // Every state but the end ones reacts to the battle's moments, the weightiest first; the end ones
     // keep the battle's outcome on screen whatever comes after.
-    const char* live[] = {hs::kIdle,  hs::kAttack, hs::kCombo1, hs::kCombo2, hs::kCombo3,
-                          hs::kBomb,  hs::kHurt,   hs::kHpDown, hs::kFever,  PA::kAttackFinishState};
+    const char* live[] = {hero_st::kIdle,  hero_st::kAttack, hero_st::kCombo1, hero_st::kCombo2, hero_st::kCombo3,
+                          hero_st::kBomb,  hero_st::kHurt,   hero_st::kHpDown, hero_st::kFever,  HeroParams::kAttackFinishState};
     for (const char* from : live) {
-        base.AddTransition(from, hs::kLose).When(PA::kLoseTrigger);
-        base.AddTransition(from, hs::kWin).When(PA::kWinTrigger);
-        base.AddTransition(from, hs::kHurt).When(PA::kAttackedTrigger);
-        base.AddTransition(from, hs::kFever).When(PA::kFeverTrigger);
-        base.AddTransition(from, hs::kBomb).When(PA::kBombTrigger);
-        base.AddTransition(from, hs::kHpDown).When(PA::kHp50PercentTrigger);
-        base.AddTransition(from, hs::kCombo1)
-            .When(PA::kComboTrigger)
-            .When(PA::kComboRandFloat, ConditionMode::Less, 1.5f);
-        base.AddTransition(from, hs::kCombo2)
-            .When(PA::kComboTrigger)
-            .When(PA::kComboRandFloat, ConditionMode::Greater, 1.5f)
-            .When(PA::kComboRandFloat, ConditionMode::Less, 2.5f);
-        base.AddTransition(from, hs::kCombo3)
-            .When(PA::kComboTrigger)
-            .When(PA::kComboRandFloat, ConditionMode::Greater, 2.5f);
+        base.AddTransition(from, hero_st::kLose).When(HeroParams::kLoseTrigger);
+        base.AddTransition(from, hero_st::kWin).When(HeroParams::kWinTrigger);
+        base.AddTransition(from, hero_st::kHurt).When(HeroParams::kAttackedTrigger);
+        base.AddTransition(from, hero_st::kFever).When(HeroParams::kFeverTrigger);
+        base.AddTransition(from, hero_st::kBomb).When(HeroParams::kBombTrigger);
+        base.AddTransition(from, hero_st::kHpDown).When(HeroParams::kHp50PercentTrigger);
+        base.AddTransition(from, hero_st::kCombo1)
+            .When(HeroParams::kComboTrigger)
+            .When(HeroParams::kComboRandFloat, ConditionMode::Less, 1.5f);
+        base.AddTransition(from, hero_st::kCombo2)
+            .When(HeroParams::kComboTrigger)
+            .When(HeroParams::kComboRandFloat, ConditionMode::Greater, 1.5f)
+            .When(HeroParams::kComboRandFloat, ConditionMode::Less, 2.5f);
+        base.AddTransition(from, hero_st::kCombo3)
+            .When(HeroParams::kComboTrigger)
+            .When(HeroParams::kComboRandFloat, ConditionMode::Greater, 2.5f);
     }
-    base.AddTransition(hs::kIdle, hs::kAttack).When(PA::kCanAttackBool);
-    base.AddTransition(hs::kAttack, hs::kIdle).When(PA::kCanAttackBool, ConditionMode::IfNot);
-    for (const char* once : {hs::kCombo1, hs::kCombo2, hs::kCombo3, hs::kBomb, hs::kHurt, hs::kHpDown, hs::kFever,
-                             PA::kAttackFinishState}) {
-        base.AddTransition(once, hs::kAttack).WithExitTime(1.0f).When(PA::kCanAttackBool);
-        base.AddTransition(once, hs::kIdle).WithExitTime(1.0f);
+    base.AddTransition(hero_st::kIdle, hero_st::kAttack).When(HeroParams::kCanAttackBool);
+    base.AddTransition(hero_st::kAttack, hero_st::kIdle).When(HeroParams::kCanAttackBool, ConditionMode::IfNot);
+    for (const char* once : {hero_st::kCombo1, hero_st::kCombo2, hero_st::kCombo3, hero_st::kBomb, hero_st::kHurt, hero_st::kHpDown, hero_st::kFever,
+                             HeroParams::kAttackFinishState}) {
+        base.AddTransition(once, hero_st::kAttack).WithExitTime(1.0f).When(HeroParams::kCanAttackBool);
+        base.AddTransition(once, hero_st::kIdle).WithExitTime(1.0f);
     }
 
-    AddMarkLayer(*c, "Bruise", "Bandage", PA::kAttackedBool, hs::kBruised);
-    AddMarkLayer(*c, "Tired", "Sweat", PA::kHpLowBool, hs::kTired);
+    AddMarkLayer(*c, "Bruise", "Bandage", HeroParams::kAttackedBool, hero_st::kBruised);
+    AddMarkLayer(*c, "Tired", "Sweat", HeroParams::kHpLowBool, hero_st::kTired);
     return c;
 }
 
 std::shared_ptr<const engine::AnimatorController> HpBarController() {
     auto c = std::make_shared<engine::AnimatorController>();
     AnimClip hurt;
-    hurt.Name = PA::kHpBarHurtState;
+    hurt.Name = HeroParams::kHpBarHurtState;
     hurt.Length = 0.35f;
     hurt.AddTrack("", AnimProperty::ScaleX, HeroKeys({{0, 1}, {0.08f, 1.04f}, {0.35f, 1}}));
     hurt.AddTrack("", AnimProperty::ScaleY, HeroKeys({{0, 1}, {0.08f, 1.35f}, {0.35f, 1}}));
     c->AddClip(std::move(hurt));
     engine::AnimLayer& layer = c->AddLayer("Base");
-    layer.AddState(hs::kIdle, "");
-    layer.AddState(PA::kHpBarHurtState, PA::kHpBarHurtState);
-    layer.AddTransition(PA::kHpBarHurtState, hs::kIdle).WithExitTime(1.0f);
-    layer.DefaultState = hs::kIdle;
+    layer.AddState(hero_st::kIdle, "");
+    layer.AddState(HeroParams::kHpBarHurtState, HeroParams::kHpBarHurtState);
+    layer.AddTransition(HeroParams::kHpBarHurtState, hero_st::kIdle).WithExitTime(1.0f);
+    layer.DefaultState = hero_st::kIdle;
     return c;
 }
 

@@ -79,7 +79,7 @@ Object& BuildFigure(Object& hero) {
 }
 
 template <class T>
-T& Required(const engine::Weak<T>& piece, const char* what) {
+T& HeroSceneRequired(const engine::Weak<T>& piece, const char* what) {
     T* p = piece.Get();
     if (!p) throw std::logic_error(std::string("the hero needs the battle scene's ") + what);
     return *p;
@@ -96,11 +96,11 @@ void HeroFinalAttack() {
 
 HeroPieces AddHero(engine::Engine& e, BattleScene& s, const BattleSceneData& data) {
     HeroPieces out;
-    Object& root = Required(s.root, "root");
-    Object& slot = Required(s.hud.heroSlot, "hero slot in the HUD");
-    BattleModel& model = Required(s.core.model, "battle model");
-    TurnManager& turns = Required(s.core.turns, "turn manager");
-    CellManager& board = Required(s.board.manager, "cell manager");
+    Object& root = HeroSceneRequired(s.root, "root");
+    Object& slot = HeroSceneRequired(s.hud.heroSlot, "hero slot in the HUD");
+    BattleModel& model = HeroSceneRequired(s.core.model, "battle model");
+    TurnManager& turns = HeroSceneRequired(s.core.turns, "turn manager");
+    CellManager& board = HeroSceneRequired(s.board.manager, "cell manager");
 
     Object& hero = HeroPart(slot, "Hero", {0, 0, 228, 200}, {0.5f, 0.0f}).GetObject();
     Object& figure = BuildFigure(hero);
@@ -148,8 +148,8 @@ HeroPieces AddHero(engine::Engine& e, BattleScene& s, const BattleSceneData& dat
     };
 
     const engine::Vec2 shotOrigin = data.Monsters.Area.PlayerAttackAnchor;
-    DressFeverFire(e, Required(s.core.feverFireVfx, "fever fire"), shotOrigin);
-    DressFeverCellPanel(e, Required(s.core.feverCellPanel, "fever cell panel"), data.Board.Layout);
+    DressFeverFire(e, HeroSceneRequired(s.core.feverFireVfx, "fever fire"), shotOrigin);
+    DressFeverCellPanel(e, HeroSceneRequired(s.core.feverCellPanel, "fever cell panel"), data.Board.Layout);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "game/presentation/player_animator.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -31,14 +32,18 @@ bool PlayerAnimator::isPlayerHPLow() const {
 }
 
 void PlayerAnimator::Update() {
+    // Made once: the names are looked up every frame, and one of them is too long to live inside a
+    // string without the heap.
+    static const std::string canAttackName(kCanAttackBool), attackedName(kAttackedBool), hpLowName(kHpLowBool),
+        speedName(kAttackSpeedFloat);
     attacked -= GetEngine().GetTime().deltaTime;
     engine::Animator* a = Hero();
     if (!a) return;
-    a->SetBool(kCanAttackBool, canAttack());
-    a->SetBool(kAttackedBool, attacked > 0.0f);
-    a->SetBool(kHpLowBool, isPlayerHPLow());
+    a->SetBool(canAttackName, canAttack());
+    a->SetBool(attackedName, attacked > 0.0f);
+    a->SetBool(hpLowName, isPlayerHPLow());
     const BattleModel* model = BattleModel::Instance();
-    a->SetFloat(kAttackSpeedFloat, AttackSpeed(model ? model->basicAttackStack : 0));
+    a->SetFloat(speedName, AttackSpeed(model ? model->basicAttackStack : 0));
 }
 
 void PlayerAnimator::Attacked() {

@@ -7,12 +7,12 @@ namespace game {
 game::PlayerAnimator* TriggerMachine::Character() const { return PlayerAnimator.Get(); }
 
 void TriggerMachine::Attacked() {
-    // chatter: Attacked()
+    // The chatter hears it too.
     if (auto* c = Character()) c->Attacked();
 }
 
 void TriggerMachine::CellBreak(int count) {
-    // chatter: CellBreak(count)
+    // The chatter alone hears it.
     (void)count;
 }
 
@@ -21,7 +21,7 @@ void TriggerMachine::CellBreakSingle(int count) {
 }
 
 void TriggerMachine::BombExplode(int count) {
-    // chatter: BombExplode(count)
+    // The chatter hears it too.
     if (auto* c = Character()) c->BombExplode(count);
 }
 

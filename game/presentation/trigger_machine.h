@@ -14,7 +14,8 @@ class PlayerAnimator;
 
 class TriggerMachine : public TesselLib::Engine::SingletonBehaviourOnScene<TriggerMachine> {
   public:
-    // The chatter's bubbles; its field and calls sit beside the character's below.
+    // The chatter's bubbles take their place beside the character here; Attacked, CellBreak and
+    // BombExplode pass on to them as well.
     engine::Weak<game::PlayerAnimator> PlayerAnimator;
 
     // Each time the player takes damage.
