@@ -9,6 +9,10 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/render/camera.h"
+#include "game/board/cell.h"
 #include "engine/ui/event_system.h"
 #include "game/board/cell_manager.h"
 #include "game/presentation/hero_animations.h"
@@ -185,6 +189,26 @@ TEST_F(HeroTest, TheBoardsChainsPickOneOfThreeCombosAndBombsTheirOwnMove) {
     board.Links.BombExplode(6);
     e.Frame(kDt);
     EXPECT_EQ(State(), hs::kBomb);
+    EXPECT_TRUE(errors.Lines.empty()) << errors.Lines.front();
+}
+
+TEST_F(HeroTest, ATappedChainOnTheShippedBoardMakesTheHeroCombo) {
+    ErrorLog errors;
+    Play();
+    ToPhase(Turn::Player);
+    Run(60);  // the board settles
+    ASSERT_FALSE(game::Cell::CellContainer.empty());
+    game::Cell* cell = nullptr;
+    for (game::Cell* c : game::Cell::CellContainer)
+        if (c->type == game::CellType::normal) {
+            cell = c;
+            break;
+        }
+    ASSERT_NE(cell, nullptr);
+    engine::ScriptPointer p;
+    p.Press(0, engine::Camera::Main(e)->WorldToScreenPoint(cell->Position())).Release(3);
+    e.GetModule<engine::Input>()->Play(p.Script());
+    ASSERT_GE(RunUntil([this] { return State().rfind("Combo", 0) == 0; }, 180), 0) << State();
     EXPECT_TRUE(errors.Lines.empty()) << errors.Lines.front();
 }
 
