@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/frame_steps.h"
+
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "game/board/board_scene.h"
 #include "game/presentation/hero_effects.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
@@ -78,6 +81,22 @@ TEST(RequireTemplates, NamesEveryMissingTemplateOnceInOrder) {
     } catch (const std::runtime_error& err) {
         EXPECT_STREQ(err.what(), "scene \"S\" makes copies of templates no one registered: \"A\", \"B\"");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The board's own scene plays the battle core's turn cycle too, with the notices it shows.
+TEST_F(BattleTemplateCheck, TheBoardSceneReachesItsPlayerPhaseWithoutAnError) {
+    ErrorLog errors;
+    game::RegisterScenes(e, Data());
+    e.LoadScene(game::kBoardSceneName);
+    ASSERT_NE(game::TurnManager::Instance(), nullptr);
+    const int frames = testing_support::RunFramesUntil(
+        e, [] { return game::TurnManager::Instance()->CurrentTurn() == game::Turn::Player; }, 600);
+    EXPECT_GE(frames, 0);
+    EXPECT_TRUE(errors.Lines.empty()) << errors.Lines.front();
 }
 
 }  // namespace
