@@ -109,14 +109,9 @@ def note():
     return svg(80, 100, stem + flag + stem_in + flag_in + head)
 
 
-def hero_stand_in():
-    """100 x 110: the lobby pictures' cat, ready, until the battle's animated hero takes its place."""
-    return svg(110, 110, stage_art.cat(55, 110, 110, "ready"))
-
-
 def main():
     for name, make in (("chat_bubble", chat_bubble), ("battle_backdrop", backdrop), ("fish", fish),
-                       ("note", note), ("hero_stand_in", hero_stand_in)):
+                       ("note", note)):
         with open(os.path.join(HERE, f"{name}.svg"), "w") as fh:
             fh.write(make())
 

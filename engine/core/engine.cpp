@@ -100,6 +100,18 @@ void Engine::Wake(Object& root) {
 }
 
 Object& Engine::Instantiate(const std::string& templateName, Vec2 position, float rotation, Object* parent) {
+    return BuildCopy(templateName, parent, [&](Object& root) {
+        root.SetPosition(position);
+        root.SetRotation(rotation);
+    });
+}
+
+Object& Engine::InstantiateInPlace(const std::string& templateName, Object* parent) {
+    return BuildCopy(templateName, parent, [](Object&) {});
+}
+
+Object& Engine::BuildCopy(const std::string& templateName, Object* parent,
+                          const std::function<void(Object&)>& place) {
     auto it = templates_.find(templateName);
     if (it == templates_.end()) throw std::runtime_error("unknown template \"" + templateName + "\"");
     ++building_;
@@ -112,8 +124,7 @@ Object& Engine::Instantiate(const std::string& templateName, Vec2 position, floa
         throw;
     }
     --building_;
-    root.SetPosition(position);
-    root.SetRotation(rotation);
+    place(root);
     if (building_ == 0) Wake(root);
     return root;
 }

@@ -112,6 +112,9 @@ class Engine {
     // "<template>(Clone)". Throws std::runtime_error for an unknown template.
     Object& Instantiate(const std::string& templateName, Vec2 position = {}, float rotation = 0.0f,
                         Object* parent = nullptr);
+    // The same, but the copy keeps the place and turn its template's builder gave its root (relative
+    // to parent, when given): for effects authored where they must show.
+    Object& InstantiateInPlace(const std::string& templateName, Object* parent = nullptr);
     // Takes effect at the end of this frame, or once delay game seconds have passed.
     void Destroy(Object* object, float delay = 0.0f);
     void Destroy(Component* component);
@@ -244,6 +247,7 @@ class Engine {
     void PruneLists();
     void FreeDead();
     void UnloadScene();
+    Object& BuildCopy(const std::string& templateName, Object* parent, const std::function<void(Object&)>& place);
     void BuildScene(const std::string& name);
     // Unloads the scene and builds name, then any scene a component asked for while it was built.
     void SwitchScene(std::string name);

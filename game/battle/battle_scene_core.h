@@ -31,8 +31,8 @@ struct BattleCore {
     engine::Weak<engine::Object> turnCountPanel, feverFireVfx, feverCellPanel;
 };
 
-// Template names the core creates copies of; the scene registers them (an unregistered name is
-// skipped).
+// Template names the core creates copies of; the scene registers them, and building it fails when
+// one is missing.
 namespace battle_templates {
 inline constexpr const char* kFeverReady = "FeverReady";
 inline constexpr const char* kFeverReadyVfx = "FeverReadyVfx";

@@ -6,7 +6,7 @@ namespace game {
 
 engine::Object* SpawnTemplate(engine::Engine& engine, const std::string& templateName,
                               const engine::Weak<engine::Object>& parent) {
-    if (templateName.empty() || !engine.HasTemplate(templateName)) return nullptr;
+    if (templateName.empty()) return nullptr;
     engine::Object* p = parent.Get();
     return &engine.Instantiate(templateName, p ? p->Position() : engine::Vec2{}, 0.0f, p);
 }

@@ -22,7 +22,8 @@ inline bool IsActive(const engine::Weak<engine::Object>& object) {
 }
 
 // A copy of the named template, as a child of parent (at the parent's place) when given. An empty
-// name or a template the engine does not know creates nothing and returns null.
+// name creates nothing and returns null; a name no template answers to throws (the scene checks its
+// names when it is built).
 engine::Object* SpawnTemplate(engine::Engine& engine, const std::string& templateName,
                               const engine::Weak<engine::Object>& parent = {});
 

@@ -25,7 +25,6 @@ void Cell::OnDestroy() {
 void Cell::DestroyFx() {
     if (destroyVfx.empty()) return;
     engine::Engine& e = GetEngine();
-    if (!e.HasTemplate(destroyVfx)) return;
     e.Instantiate(destroyVfx, Position(), 0.0f);
 }
 

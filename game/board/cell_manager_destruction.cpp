@@ -1,5 +1,7 @@
 // CellManager: the destruction sequence, the per-cell count, bombs and their chain reaction.
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
@@ -49,7 +51,7 @@ int CellManager::CountToScore(int count, const Cell& cell) {
 
 void CellManager::ShowCountLabel(engine::Vec2 at, int count) {
     engine::Engine& e = GetEngine();
-    if (cellMultiplier.empty() || !e.HasTemplate(cellMultiplier)) return;
+    if (cellMultiplier.empty()) return;
     engine::Object& o = e.Instantiate(cellMultiplier, at, 0.0f, CellNumberSpawner.Get());
     SetLabelText(o, "x" + std::to_string(count));
 }
@@ -184,7 +186,7 @@ void CellManager::CreateBomb(engine::Vec2 spawnPos, int destroyCount, CellColor 
             tpl = &b;
             break;
         }
-    if (!tpl || !e.HasTemplate(tpl->Name)) return;
+    if (!tpl) throw std::logic_error("the board has no bomb template of colour " + std::to_string(int(color)));
     const int k = destroyCount - kBombChainLength;
     engine::Object& o = e.Instantiate(tpl->Name, spawnPos, 0.0f, bombParent.Get());
     const float factor = 1.0f + bombScaleIncrement * float(k);

@@ -59,14 +59,14 @@ engine::Routine CellManager::DrawSequence() {
             if (!cell || !cell->Exists()) continue;
         }
         const engine::Vec2 at = cell->Position();
-        if (Cell* parent = entry.parent.Get(); parent && !line.empty() && e.HasTemplate(line)) {
+        if (Cell* parent = entry.parent.Get(); parent && !line.empty()) {
             engine::Object& o = e.Instantiate(line, at, 0.0f);
             if (auto* l = o.GetComponent<CellLineRender>()) {
                 l->Set(at, parent->Position());
                 lines.push_back(engine::WeakOf(l));
             }
         }
-        if (!cellNumber.empty() && e.HasTemplate(cellNumber)) {
+        if (!cellNumber.empty()) {
             engine::Object& o = e.Instantiate(cellNumber, at, 0.0f, CellNumberSpawner.Get());
             const float grow = std::max(std::min(float(count) / 5.0f + 0.75f, 1.5f), 0.75f);
             SetLabelText(o, std::to_string(count), grow);

@@ -78,7 +78,7 @@ Cell* CellSpawner::RandomSpawn() {
             break;
         }
     engine::Engine& e = GetEngine();
-    if (!tpl || !e.HasTemplate(tpl->Name)) return nullptr;
+    if (!tpl) return nullptr;
 
     const int side = engine::random::Range(0, 2);
     const int d = engine::random::Range(1, 100);

@@ -7,7 +7,7 @@ namespace game {
 
 FxTrail* FxTrailPool::Spawn(engine::Vec2 position, CellColor color, int count) {
     engine::Engine& e = GetEngine();
-    if (TrailPrefab.empty() || !e.HasTemplate(TrailPrefab)) return nullptr;
+    if (TrailPrefab.empty()) return nullptr;
     engine::Object& o = e.Instantiate(TrailPrefab, position, 0.0f, &GetObject());
     FxTrail* trail = o.GetComponent<FxTrail>();
     if (!trail) {

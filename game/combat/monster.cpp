@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 void SpawnEffect(engine::Engine& engine, const std::string& templateName, engine::Vec2 position) {
-    if (templateName.empty() || !engine.HasTemplate(templateName)) return;
+    if (templateName.empty()) return;
     engine.Instantiate(templateName, position);
 }
 

@@ -105,9 +105,9 @@ void PlayerBasicAttack::Update() {
                 if (settings.FinalAttack) settings.FinalAttack();
             }
             Spawn();
-            if (model->basicAttackStack == 0 && !settings.attackEndVfx.empty() &&
-                GetEngine().HasTemplate(settings.attackEndVfx))
-                GetEngine().Instantiate(settings.attackEndVfx);
+            // The effect shows where it was authored, by the hero, not where the shot leaves.
+            if (model->basicAttackStack == 0 && !settings.attackEndVfx.empty())
+                GetEngine().InstantiateInPlace(settings.attackEndVfx);
         }
     }
     prevCount = model->basicAttackStack;

@@ -116,7 +116,7 @@ void StageWaveGenerator::Spawn(const std::string& templateName, int exp, float h
     mon->Exp = exp;
     if (mon->useBossNotice) {
         engine::Engine& engine = GetEngine();
-        if (!mon->BossNotice.empty() && engine.HasTemplate(mon->BossNotice))
+        if (!mon->BossNotice.empty())
             bossNoticeGO = engine.Instantiate(mon->BossNotice).Handle();
     }
     StartRoutine(Onboarding(MonsterHandle(mon)));

@@ -22,15 +22,16 @@ constexpr engine::Vec2 kChatBubbleSize{400.0f, 124.0f};
 constexpr engine::Rect kChatTextBox{26.0f, 10.0f, 348.0f, 80.0f};
 constexpr engine::Color kChatInk{0.17f, 0.11f, 0.07f, 1.0f};
 
-// Where each bubble's tail points, on the 1080 x 1920 reference screen: above the hero's head, which
-// stands at the centre just over the middle strip, in two columns and three rows clear of one another
-// (a row is taller than a bubble and its drift), so lines that overlap in time stay readable.
+// Where each bubble's tail points, on the 1080 x 1920 reference screen: above the hero's head (the
+// hero stands in the HUD's slot on the middle strip, from 748 down), in two columns and three rows
+// clear of one another (a row is as tall as a bubble and its drift), so lines that overlap in time
+// stay readable.
 constexpr std::array<engine::Vec2, kChatBubbleCount> kChatBubbleTips{{
-    {300.0f, 760.0f},
-    {780.0f, 760.0f},
-    {300.0f, 610.0f},
-    {780.0f, 610.0f},
-    {540.0f, 460.0f},
+    {300.0f, 740.0f},
+    {780.0f, 740.0f},
+    {300.0f, 590.0f},
+    {780.0f, 590.0f},
+    {540.0f, 440.0f},
 }};
 
 engine::AnimationCurve ChatKeys(std::initializer_list<std::pair<float, float>> keys) {

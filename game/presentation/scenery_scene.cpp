@@ -82,8 +82,6 @@ Scenery AddScenery(engine::Engine& e, engine::Object& root) {
     // From just under the strip to above the top of the tallest phone's view.
     out.background = engine::WeakOf(&AddScenerySprite(e, holder, "Backdrop", {0.0f, 4.7f}, kBattleBackdropSprite,
                                                       {9.6f, 10.4f}, kSceneryLayer, kBackdropSorting));
-    out.heroStandIn = engine::WeakOf(&AddScenerySprite(e, holder, "HeroStandIn", kHeroPosition, kHeroStandInSprite,
-                                                       {1.4f, 1.4f}, 0, kHeroSorting));
 
     // Fish drift slowly through the whole field...
     SceneryParticleSetup fish1 = SceneryParticleLook(kSceneryFishSprite, kFishSorting);
@@ -133,7 +131,6 @@ Scenery AddScenery(engine::Engine& e, engine::Object& root) {
 
     out.stageColor = engine::WeakOf(&holder.AddComponentWith<StageColor>([&](StageColor& c) {
         c.BGSprite = out.background;
-        c.CatSprite = out.heroStandIn;
         c.FishParticle1 = out.fish1;
         c.FishParticle2 = out.fish2;
         c.SoundParticle1 = out.sound1;

@@ -1,7 +1,6 @@
 // The battle area's scenery: a backdrop behind the monsters, fish drifting through it, and notes
-// rising around the hero, all tinted by the stage (StageColor). Until the hero itself joins the
-// scene a stand-in sprite holds its place; wire the hero's sprite into StageColor::CatSprite and
-// drop the stand-in once it does.
+// rising around the hero, all tinted by the stage (StageColor); the hero's own pictures join
+// StageColor::CatSprite once the hero is built.
 #pragma once
 
 #include <array>
@@ -22,7 +21,6 @@ namespace game {
 inline constexpr const char* kBattleBackdropSprite = "presentation/battle_backdrop.svg";
 inline constexpr const char* kSceneryFishSprite = "presentation/fish.svg";
 inline constexpr const char* kSceneryNoteSprite = "presentation/note.svg";
-inline constexpr const char* kHeroStandInSprite = "presentation/hero_stand_in.svg";
 
 // Where the hero stands: just above the middle strip, in the battle area's centre.
 inline constexpr engine::Vec2 kHeroPosition{0.0f, 0.9f};
@@ -32,15 +30,13 @@ inline constexpr engine::Vec2 kHeroPosition{0.0f, 0.9f};
 inline constexpr int kSceneryLayer = -1;
 inline constexpr int kBackdropSorting = 0;
 inline constexpr int kFishSorting = 1;
-// The hero, its notes and leaping fish, in layer 0 over the monsters that reach it.
-inline constexpr int kHeroSorting = 4;
+// The hero's notes and leaping fish, in layer 0 over the monsters that reach it.
 inline constexpr int kSoundBackSorting = 3;
 inline constexpr int kSoundFrontSorting = 5;
 
 struct Scenery {
     engine::Weak<StageColor> stageColor;
     engine::Weak<engine::SpriteRenderer> background;
-    engine::Weak<engine::SpriteRenderer> heroStandIn;
     engine::Weak<engine::ParticleSystem> fish1, fish2, sound1, sound2;
 };
 

@@ -24,7 +24,8 @@ void StageColor::Start() {
     const StageData* stage = StageDataHolder::StageData;
     if (!stage) return;
     TintStageSprite(BGSprite, stage->LightColor);
-    TintStageSprite(CatSprite, stage->LightColor);
+    for (const auto& part : CatSprite)
+        if (engine::ui::Graphic* g = part.Get()) g->color = stage->LightColor;
     StartStageParticles(FishParticle1, stage->LightColor);
     StartStageParticles(FishParticle2, stage->LightColor);
     StartStageParticles(SoundParticle1, stage->LightColor);

@@ -4,16 +4,20 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include <vector>
+
 #include "engine/core/handle.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/graphic.h"
 
 namespace game {
 
 class StageColor : public engine::Component {
   public:
     engine::Weak<engine::SpriteRenderer> BGSprite;
-    engine::Weak<engine::SpriteRenderer> CatSprite;
+    // The hero is a figure of layered pictures in the HUD, so its sprite is the pictures of its fur.
+    std::vector<engine::Weak<engine::ui::Graphic>> CatSprite;
     engine::Weak<engine::ParticleSystem> FishParticle1;
     engine::Weak<engine::ParticleSystem> FishParticle2;
     engine::Weak<engine::ParticleSystem> SoundParticle1;

@@ -17,6 +17,10 @@
 #include "game/data/monster_data_loader.h"
 #include "game/lobby/game_menu.h"
 #include "game/presentation/sound_scene.h"
+#include "game/presentation/hero_effects.h"
+#include "game/presentation/stage_color.h"
+#include "game/presentation/trigger_machine.h"
+#include "game/scenes/battle_template_check.h"
 #include "game/settings/game_settings.h"
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
@@ -46,6 +50,8 @@ PlayerAttackSetup AttackSetup(const BattleSceneData& data, const BattleHud& hud)
     PlayerAttackSetup s;
     s.SpawnAnchor = data.Monsters.Area.PlayerAttackAnchor;
     s.BasicPrefab = data.Bullets.ProjectileFor(CellColor::Normal);
+    s.AttackEndVfx = kAttackEndVfxTemplate;
+    s.FinalAttack = HeroFinalAttack;
     for (size_t i = 0; i < std::size(kAttackColours); ++i) {
         std::string bullet = data.Bullets.ProjectileFor(kAttackColours[i]);
         if (!bullet.empty())
@@ -135,6 +141,9 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     s.attacks = AddPlayerAttacks(e, root, AttackSetup(data, s.hud));
     s.scenery = AddScenery(e, root);
     s.chat = AddChatter(e, data.Chat);
+    s.hero = AddHero(e, s, data);
+    if (TriggerMachine* triggers = s.hero.triggers.Get()) triggers->ChatManager = s.chat.manager;
+    if (StageColor* tint = s.scenery.stageColor.Get()) tint->CatSprite = s.hero.fur;
 
     // The choice panel covers the whole screen and takes every touch while it is open.
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
@@ -144,6 +153,8 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     engine::ui::Canvas& menuCanvas = engine::ui::CreateCanvas(e, "MenuCanvas", kMenuCanvasOrder);
     s.menu = engine::WeakOf(&BuildGameMenu(e, menuCanvas.GetObject()));
     AddBattleSound(e, root, s.core);
+
+    RequireTemplates(e, BattleModel::kBattleScene, BattleTemplateNames(data));
 
     root.AddComponentWith<BattleSceneRefs>([&](BattleSceneRefs& r) {
         r.FeverButton = s.hud.feverButton;
@@ -168,6 +179,7 @@ void RegisterBattleTemplates(engine::Engine& e, const BattleSceneData& data, Pro
         };
     }
     RegisterBulletTemplates(e, data.Bullets, visuals);
+    RegisterHeroTemplates(e, data.Monsters.Area.PlayerAttackAnchor);
 }
 
 void RegisterBattleScene(engine::Engine& e, const BattleSceneData& data, ProjectileCounts* counts) {

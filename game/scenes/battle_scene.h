@@ -25,6 +25,7 @@
 #include "game/presentation/chat_list_data.h"
 #include "game/presentation/chat_scene.h"
 #include "game/presentation/scenery_scene.h"
+#include "game/scenes/hero_scene.h"
 #include "game/ui/battle_hud_builder.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ struct BattleScene {
     engine::Weak<GameMenu> menu;
     ChatScene chat;
     Scenery scenery;
+    HeroPieces hero;
 };
 
 // What a player standing outside the scene (the built-in one) needs to find in it; on the root.

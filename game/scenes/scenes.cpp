@@ -9,6 +9,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/settings_panel.h"
+#include "game/ui/hud_templates.h"
 
 namespace game {
 
@@ -38,6 +39,8 @@ void RegisterScenes(engine::Engine& engine, const BattleSceneData& data, Project
     RegisterStartScene(engine, data.Game);
     RegisterLobbyScene(engine, data.Game, std::move(lobby));
     RegisterBattleScene(engine, data, projectiles);
+    // The board's own scene runs the battle core, whose phase notices are the HUD's.
+    hud::RegisterHudTemplates(engine);
     RegisterBoardScene(engine, data.Game, data.Board);
     RegisterDemoScene(engine);
 }

@@ -13,7 +13,8 @@
 // the win panel, the turn indicator and the banner into the core's links, and adds the touch effects.
 //
 // Left to the scene: the board's hooks of the count pop (AttackCountSumUI::CurState and
-// TrailRemainCount), each colour attack's uiPrefab (energyWidgets), and the hero in its slot.
+// TrailRemainCount), each colour attack's uiPrefab (energyWidgets), and the hero in its slot
+// (heroSlot: 228 x 200 layout units, the hero standing on its bottom edge).
 #pragma once
 
 #include <array>
@@ -70,6 +71,7 @@ struct BattleHud {
     engine::Weak<TouchVFX> touch;
     // The stage banner; the core's turn cycle starts it and waits for it (TurnLinks).
     engine::Weak<StageStartNoticeUI> banner;
+    engine::Weak<engine::Object> heroSlot;
 };
 
 // canvasRoot: the battle scene's HUD canvas. core: what AddBattleCore returned, in the same scene.

@@ -267,6 +267,8 @@ void BuildMiddleBand(Object& layer, Object& notices, const BattleCore& core, con
     kit::AddImage(layer, "Back", kit::Anchor::Middle, {0, kBandTop - 6, 1080, 136}, art::kStripBack);
     BuildTurnIndicator(layer, hud);
     for (size_t i = 0; i < 4; ++i) BuildGauge(layer, kGauges[i], data, i, hud);
+    // The hero stands on the band between the gauges, under the count pop.
+    hud.heroSlot = kit::AddRect(layer, "HeroSlot", kit::Anchor::Middle, {426, kBandTop - 196, 228, 200}).GetObject().Handle();
     BuildCounts(layer, hud);
     BuildFever(layer, notices, core, data, hud);
 }

@@ -26,6 +26,9 @@ using engine::Color;
 using engine::Object;
 using engine::ui::RectTransform;
 
+constexpr const char* kBurstSprite = "hero/burst.svg";
+constexpr const char* kBurstRingSprite = "board/ring.svg";
+
 void RegisterIfMissing(engine::Engine& e, const std::string& name, engine::TemplateBuilder builder) {
     if (!e.HasTemplate(name)) e.RegisterTemplate(name, std::move(builder));
 }
@@ -63,11 +66,39 @@ void Notice(Object& root, const char* text, const char* sprite, float fontSize, 
     Animate(root, content, seconds);
 }
 
-// A picture that pops in and fades over a place of the HUD: the flashes that mark a moment (the
-// gauge filling, the touches spent) where the player's eye already is.
-void Flash(Object& root, const char* sprite, Color tint, float seconds, engine::Rect area) {
+// One part of a burst: a picture over the whole of it that plays its own motion as it appears.
+void BurstPart(Object& content, const char* name, const char* sprite, Color tint,
+               std::shared_ptr<engine::AnimClip> motion) {
+    Object& part = kit::AddFill(content, name).GetObject();
+    auto& image = part.AddComponent<engine::ui::Image>();
+    image.sprite = sprite;
+    image.color = tint;
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    auto& player = part.AddComponent<engine::ClipPlayer>();
+    player.AddClip(std::move(motion));
+    player.PlayAutomatically = true;
+}
+
+std::shared_ptr<engine::AnimClip> BurstMotion(const char* name, float seconds, float from, float to, float turn) {
+    auto clip = std::make_shared<engine::AnimClip>();
+    clip->Name = name;
+    clip->Length = seconds;
+    const auto grow = engine::AnimationCurve::EaseInOut(0, from, seconds, to);
+    clip->AddTrack("", engine::AnimProperty::ScaleX, grow);
+    clip->AddTrack("", engine::AnimProperty::ScaleY, grow);
+    clip->AddTrack("", engine::AnimProperty::Rotation, engine::AnimationCurve::EaseInOut(0, 0, seconds, turn));
+    return clip;
+}
+
+// A burst that marks a moment where the player's eye already is (the gauge filling, the touches
+// spent): rays that open and turn, a ring that widens past them and a glow beneath, fading as one.
+void Burst(Object& root, Color tint, float seconds, engine::Rect area) {
     Object& content = NoticeContent(root, area);
-    kit::AddFillImage(content, "Flash", sprite, tint);
+    BurstPart(content, "Glow", art::kFeverRing, Color(tint.r, tint.g, tint.b, 0.5f),
+              BurstMotion("Glow", seconds, 0.8f, 1.1f, 0));
+    BurstPart(content, "Rays", kBurstSprite, tint, BurstMotion("Rays", seconds, 0.3f, 1.25f, 50));
+    BurstPart(content, "Ring", kBurstRingSprite, tint, BurstMotion("Ring", seconds, 0.5f, 1.6f, 0));
     Animate(root, content, seconds);
 }
 
@@ -153,10 +184,10 @@ void RegisterHudTemplates(engine::Engine& e) {
         Notice(root, kFeverStartText, art::kBannerFever, 110, white, kFeverBannerSeconds, kBoardTopBanner);
     });
     RegisterIfMissing(e, tpl::kFeverReadyVfx, [=](Object& root) {
-        Flash(root, art::kFeverRing, Color::Hex(0xFFE066), kFeverReadyFlashSeconds, kFeverButtonGlow);
+        Burst(root, Color::Hex(0xFFE066), kFeverReadyFlashSeconds, kFeverButtonGlow);
     });
     RegisterIfMissing(e, tpl::kAttackStartVfx, [=](Object& root) {
-        Flash(root, art::kFeverRing, Color::Hex(0xFFFFFF, 0.9f), kAttackStartFlashSeconds, kAttackCountGlow);
+        Burst(root, Color::Hex(0xFFFFFF, 0.95f), kAttackStartFlashSeconds, kAttackCountGlow);
     });
     // One controller for every number: it is never changed once built, and thousands of numbers can
     // be alive in a long fever, each walking its own copy through the cache otherwise.

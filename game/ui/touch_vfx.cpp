@@ -12,7 +12,7 @@ void TouchVFX::Start() {
 }
 
 engine::Object* TouchVFX::Spawn(const std::string& templateName, engine::Vec2 at) {
-    if (templateName.empty() || !GetEngine().HasTemplate(templateName)) return nullptr;
+    if (templateName.empty()) return nullptr;
     return &GetEngine().Instantiate(templateName, at, 0.0f);
 }
 

@@ -287,6 +287,31 @@ TEST(Lifecycle, TemplateCopyIsBuiltFullyBeforeItsCreationCalls) {
     EXPECT_THROW(e.Instantiate("Nope"), std::runtime_error);
 }
 
+TEST(Lifecycle, ATemplateCopyCanKeepThePlacementItsBuilderGaveIt) {
+    Engine e;
+    Object& parent = e.CreateObject("Parent");
+    parent.SetPosition({10, 0});
+    e.RegisterTemplate("Glow", [](Object& root) {
+        root.SetLocalPosition({1.5f, -2.0f});
+        root.SetRotation(30.0f);
+    });
+    struct Case {
+        Object* parent;
+        engine::Vec2 position;
+    };
+    for (const Case& c : {Case{nullptr, {1.5f, -2.0f}}, Case{&parent, {11.5f, -2.0f}}}) {
+        Object& kept = e.InstantiateInPlace("Glow", c.parent);
+        EXPECT_EQ(kept.Parent(), c.parent);
+        EXPECT_EQ(kept.Position(), c.position);
+        EXPECT_FLOAT_EQ(kept.Rotation(), 30.0f);
+    }
+    // The placing form still overrides what the builder set.
+    Object& placed = e.Instantiate("Glow", {4, 5});
+    EXPECT_EQ(placed.Position(), (engine::Vec2{4, 5}));
+    EXPECT_FLOAT_EQ(placed.Rotation(), 0.0f);
+    EXPECT_THROW(e.InstantiateInPlace("Nope"), std::runtime_error);
+}
+
 TEST(Lifecycle, ErrorInAComponentCallEndsThatCallOnlyAndIsLogged) {
     struct Thrower : engine::Component {
         void Update() override { throw std::runtime_error("Random Error"); }

@@ -29,6 +29,7 @@
 #include "game/board/stand_in_attack.h"
 #include "game/common/game_data.h"
 #include "game/stages/stage_data_holder.h"
+#include "game/ui/hud_templates.h"
 
 namespace board_test {
 
@@ -94,6 +95,8 @@ class Board {
             if (!gravity) engine::PhysicsOf(en)->SetGravity({0.0f, 0.0f});
             engine::Object& root = en.CreateObject("Battle");
             game::AddBoardCamera(en, root, boardData);
+            // The notices the core creates are the HUD's, as in the game.
+            game::hud::RegisterHudTemplates(en);
             core = game::AddBattleCore(en, root, data);
             board = game::BuildBoard(en, root, boardData);
             game::LinkBoardToBattle(board, core);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "game/presentation/hero_effects.h"
 #include "tests/game/combat/player_attack_test_scene.h"
 
 using combat_test::CombatScene;
@@ -21,14 +22,15 @@ struct BasicAttackScene {
 
     BasicAttackScene() {
         combat_test::RegisterShot(c.E());
-        c.E().RegisterTemplate("end", [](engine::Object&) {});
+        // The burst the game shows when the stack is spent.
+        game::RegisterHeroEffectTemplates(c.E(), {0, -1});
         engine::Object& anchor = c.E().CreateObject("anchor");
         anchor.SetPosition({0, -1});
         attack = &c.E().CreateObject("basic").AddComponentWith<PlayerBasicAttack>([&](PlayerBasicAttack& a) {
-            a.Configure({anchor.Handle(), combat_test::kShot, "end", [this] { ++finalAttacks; }});
+            a.Configure({anchor.Handle(), combat_test::kShot, game::kAttackEndVfxTemplate, [this] { ++finalAttacks; }});
         });
     }
-    int EndEffects() { return c.scene.Copies("end"); }
+    int EndEffects() { return c.scene.Copies(game::kAttackEndVfxTemplate); }
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/reading/data_root.h"
 #include "game/data/game_data_loader.h"
 #include "game/presentation/chat_scene.h"
+#include "game/presentation/player_animator.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
@@ -344,7 +345,6 @@ TEST_F(ChatterInBattle, TheOpeningSaysTwoCommonLinesWhenThePlayersFirstPhaseBegi
 TEST_F(ChatterInBattle, BubblesStayClearOfOneAnotherAndOfTheHero) {
     Play(0);
     testing_support::RunFrames(e, 1);
-    const float unitsPerWorld = 960.0f / data->Board.Layout.CameraHalfHeight;
     const float drift = game::kChatPopRise;
     struct Box {
         float x0, x1, y0, y1;  // reference units; y up from the screen's centre line
@@ -362,12 +362,20 @@ TEST_F(ChatterInBattle, BubblesStayClearOfOneAnotherAndOfTheHero) {
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = 0; j < i; ++j) EXPECT_FALSE(boxes[i].Meets(boxes[j])) << "bubbles " << j + 1 << " and " << i + 1;
 
-    const engine::SpriteRenderer& hero = *scene.scenery.stageColor.Get()->CatSprite.Get();
-    const engine::Vec2 at = hero.GetObject().Position();
-    const engine::Vec2 half{hero.Size.x * 0.5f, hero.Size.y * 0.5f};
-    const Box heroBox{540.0f + (at.x - half.x) * unitsPerWorld, 540.0f + (at.x + half.x) * unitsPerWorld,
-                      (at.y - half.y) * unitsPerWorld, (at.y + half.y) * unitsPerWorld};
-    for (size_t i = 0; i < boxes.size(); ++i) EXPECT_FALSE(boxes[i].Meets(heroBox)) << "bubble " << i + 1;
+    // The hero stands in the HUD: compare the bubbles' drawn rectangles with its own, in the UI's
+    // world, where both canvases meet.
+    auto drawn = [](const engine::ui::RectTransform& r, float rise) {
+        const engine::ui::UiPlacement p = r.Placement();
+        const engine::Rect w = p.WorldRect();
+        return Box{w.x, w.x + w.w, w.y, w.y + w.h + rise * p.scale.y};
+    };
+    const game::PlayerAnimator* heroAnimator = scene.hero.character.Get();
+    ASSERT_NE(heroAnimator, nullptr);
+    const Box heroBox = drawn(*heroAnimator->GetObject().GetComponent<engine::ui::RectTransform>(), 0.0f);
+    for (size_t i = 0; i < scene.chat.bubbles.size(); ++i)
+        EXPECT_FALSE(drawn(*scene.chat.bubbles[i].Get()->GetObject().GetComponent<engine::ui::RectTransform>(), drift)
+                         .Meets(heroBox))
+            << "bubble " << i + 1;
 }
 
 }  // namespace

@@ -81,8 +81,11 @@ TEST_F(SceneryInBattle, EachStageTintsTheBackgroundTheHeroAndTheParticlesFromIts
         ASSERT_NE(s.stageColor.Get(), nullptr);
         ASSERT_NE(s.background.Get(), nullptr);
         EXPECT_TRUE(SameColour(s.background.Get()->Color, stage.LightColor));
-        ASSERT_NE(s.stageColor.Get()->CatSprite.Get(), nullptr) << "the hero's slot is filled";
-        EXPECT_TRUE(SameColour(s.stageColor.Get()->CatSprite.Get()->Color, stage.LightColor));
+        ASSERT_FALSE(s.stageColor.Get()->CatSprite.empty()) << "the hero's slot is filled";
+        for (const auto& fur : s.stageColor.Get()->CatSprite) {
+            ASSERT_NE(fur.Get(), nullptr);
+            EXPECT_TRUE(SameColour(fur.Get()->color, stage.LightColor)) << fur.Get()->GetObject().Name();
+        }
         for (const auto* p : {&s.fish1, &s.fish2, &s.sound1}) {
             ASSERT_NE(p->Get(), nullptr);
             EXPECT_TRUE(SameColour(p->Get()->StartColor, stage.LightColor));
