@@ -73,20 +73,19 @@ class Component {
 
     static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
 
-    // What the frame's passes read of every component they call comes first, beside the vtable.
     Object* object_ = nullptr;
-    uint64_t serial_ = 0;
     uint8_t idle_ = 0;  // steps found empty, skipped from then on
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    uint64_t serial_ = 0;
+    int order_ = 0;
+    RegistryBand* band_ = nullptr;  // where the engine's registry holds it
+    size_t bandSlot_ = 0;
+    RoutineState* ownedRoutines_ = nullptr;  // the live routines it owns, linked through their states
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledState_ = false;
     bool destroyPending_ = false;
-    int order_ = 0;
-    RegistryBand* band_ = nullptr;  // where the engine's registry holds it
-    size_t bandSlot_ = 0;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
-    RoutineState* ownedRoutines_ = nullptr;  // the live routines it owns, linked through their states
 };
 
 // A weak handle to a component (or anything derived from Component).

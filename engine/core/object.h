@@ -148,13 +148,10 @@ class Object {
     // Every transform change counts here and in the engine's count of them.
     void TransformChanged();
 
-    // What every frame reads of thousands of objects (the engine, the transform, the versions that
-    // tell caches they still hold, the flags) comes first, so it mostly shares one cache line.
     Engine* engine_;
-    uint64_t hierarchyVersion_ = 0;
-    Vec2 localPosition_{};
-    float localRotation_ = 0.0f;
-    Vec2 localScale_{1.0f, 1.0f};
+    std::string name_;
+    uint64_t id_;
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
@@ -162,14 +159,15 @@ class Object {
     bool building_ = false;    // created by a template or scene builder that has not finished yet
     bool thinned_ = false;     // holds dead components until the destruction flush ends
     bool orphaning_ = false;   // holds dead children until the destruction flush ends
+    size_t slot_ = 0;          // index in the engine's object list
+    Vec2 localPosition_{};
+    float localRotation_ = 0.0f;
+    Vec2 localScale_{1.0f, 1.0f};
     uint64_t transformVersion_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     Object* parent_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::string name_;
-    uint64_t id_;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
-    size_t slot_ = 0;  // index in the engine's object list
     std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T>
