@@ -2,7 +2,7 @@
 //   ChainSearch/*     the selection search on a dense board of 70 and of 500 cells, all of one
 //                     colour (the worst case: every cell is a candidate), the grid-narrowed search
 //                     against the direct quadratic one that defines the result
-//   BoardFrame/*      one frame of the whole board at about 70 cells through the engine (physics,
+//   BoardFrame/*      one frame of the whole board at about 70 or 480 cells through the engine (physics,
 //                     spawner casts, input rule, selection and drawing logic, cover, trails; no
 //                     renderer), one physics step per frame: with no finger, a finger held still on
 //                     a chain, and a finger moved onto another chain every frame (the worst case:
@@ -35,6 +35,8 @@
 namespace {
 
 constexpr float kStep = 0.02f;
+// The cell size, against the 70-cell board's, that fills the board with about 480.
+constexpr float kSmallCellScale = 0.38f;
 
 // ---------------------------------------------------------------- chain search
 
@@ -96,22 +98,24 @@ game::GameData BenchGameData() {
     return d;
 }
 
-// The shipped board with slightly smaller cells, so it settles at about 70.
-game::BoardData BenchBoardData() {
+// The shipped board with slightly smaller cells, so it settles at about 70; or with much smaller
+// ones, so it settles at about 480.
+game::BoardData BenchBoardData(int cells) {
     game::BoardData b;
-    b.Cell.Radius = 0.42f;
-    b.Cell.SpriteSize = 0.88f;
+    const float scale = cells > 70 ? kSmallCellScale : 1.0f;
+    b.Cell.Radius = 0.42f * scale;
+    b.Cell.SpriteSize = 0.88f * scale;
     return b;
 }
 
 struct Board {
     game::GameData data = BenchGameData();
-    game::BoardData boardData = BenchBoardData();
+    game::BoardData boardData;
     engine::Engine e;
     game::BattleCore core;
     game::BoardScene board;
 
-    explicit Board(bool allowSleep) {
+    Board(bool allowSleep, int cells) : boardData(BenchBoardData(cells)) {
         engine::random::InitState(5);
         game::StageDataHolder::ResetSelection();
         game::SelectStage(0, data);
@@ -189,19 +193,20 @@ void Report(benchmark::State& state, const Board& b) {
     state.counters["awake"] = awake;
 }
 
-// arg 0: sleeping allowed (a settled board rests, so the bare step costs almost nothing), 1: every
-// body kept awake (the step does its full work, as while cells fall and roll)
+// first arg 0: sleeping allowed (a settled board rests, so the bare step costs almost nothing), 1: every
+// body kept awake (the step does its full work, as while cells fall and roll); second: the cells the
+// board is sized for (70, 480)
 void BM_BoardFrameIdle(benchmark::State& state) {
-    Board b(state.range(0) == 0);
+    Board b(state.range(0) == 0, int(state.range(1)));
     for (auto _ : state) b.e.Frame(kStep);
     Report(state, b);
 }
-BENCHMARK(BM_BoardFrameIdle)->Name("BoardFrame/idle")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameIdle)->Name("BoardFrame/idle")->ArgsProduct({{0, 1}, {70, 480}})->Unit(benchmark::kMicrosecond);
 
 // A finger held still on a cell: the pick and the pointer-over-UI test every frame, the chain drawn
 // layer by layer once, over the physics (a fever, so the world still steps).
 void BM_BoardFrameHeld(benchmark::State& state) {
-    Board b(state.range(0) == 0);
+    Board b(state.range(0) == 0, int(state.range(1)));
     engine::Input& input = *b.e.GetModule<engine::Input>();
     const auto& cells = game::Cell::CellContainer;
     input.QueuePress(b.Screen(cells[cells.size() / 2]->Position()));
@@ -209,12 +214,12 @@ void BM_BoardFrameHeld(benchmark::State& state) {
     Report(state, b);
     state.counters["selected"] = double(game::CellManager::Instance()->SelectedCells.size());
 }
-BENCHMARK(BM_BoardFrameHeld)->Name("BoardFrame/held")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameHeld)->Name("BoardFrame/held")->ArgsProduct({{0, 1}, {70, 480}})->Unit(benchmark::kMicrosecond);
 
 // A finger held down and sliding from one cell to another every frame: a new selection, its
 // drawing and pulses each frame, on top of the physics (a fever, so the world still steps).
 void BM_BoardFrameSliding(benchmark::State& state) {
-    Board b(state.range(0) == 0);
+    Board b(state.range(0) == 0, int(state.range(1)));
     engine::Input& input = *b.e.GetModule<engine::Input>();
     const engine::Vec2 a = b.Screen(game::Cell::CellContainer.front()->Position());
     input.QueuePress(a);
@@ -233,15 +238,15 @@ void BM_BoardFrameSliding(benchmark::State& state) {
     state.counters["selected"] = double(game::CellManager::Instance()->SelectedCells.size());
     Report(state, b);
 }
-BENCHMARK(BM_BoardFrameSliding)->Name("BoardFrame/sliding")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameSliding)->Name("BoardFrame/sliding")->ArgsProduct({{0, 1}, {70, 480}})->Unit(benchmark::kMicrosecond);
 
 void BM_BareStep(benchmark::State& state) {
-    Board b(state.range(0) == 0);
+    Board b(state.range(0) == 0, int(state.range(1)));
     std::unique_ptr<b2World> world = CopyWorld(engine::PhysicsOf(b.e)->World());
     for (auto _ : state) world->Step(kStep, 8, 3);
     state.counters["bodies"] = double(world->GetBodyCount());
 }
-BENCHMARK(BM_BareStep)->Name("BareStep")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareStep)->Name("BareStep")->ArgsProduct({{0, 1}, {70, 480}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The battle's costs, on the shipped battle scene and data, headless (no renderer, no audio).
 //   WholeStage/<n>   stage n played by the built-in player from its start to its result: wall time
-//                    against game time (x_realtime), and the peak memory of the process so far
-//                    (getrusage; this benchmark runs first, so it is the peak of these runs)
+//                    against game time (x_realtime), the share of the run spent inside Box2D's own
+//                    world step (box2d_share, from the world's profile of each step), and the peak
+//                    memory of the process so far (getrusage; this benchmark runs first, so it is
+//                    the peak of these runs)
 //   StressFrame/<d>  one frame of 1/60 s with about 70 cells on the board, 60 monsters spread over
 //                    the battle area, and 300 projectiles of every colour in flight, topped up each
 //                    frame as they land (their creation and removal are part of the frame), with
@@ -14,6 +16,7 @@
 //   SweepScan/<m>    the projectile sweeps alone: 1000 sweeps of one frame's path each (below the
 //                    monsters, so none is hit) over m monsters standing in the battle scene
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -106,14 +109,24 @@ game::BattleSceneData LoadData() {
 
 // ---------------------------------------------------------------- a whole stage
 
+// Added after the physics module, so it runs right after each world step: sums the time Box2D
+// measured inside that step.
+struct StepTimeTally : engine::Module {
+    double milliseconds = 0.0;
+    void StepPhysics(engine::Engine& e, float) override {
+        if (engine::Physics* p = engine::PhysicsOf(e)) milliseconds += p->World().GetProfile().step;
+    }
+};
+
 void BM_WholeStage(benchmark::State& state) {
     game::BattleSceneData data = LoadData();
     const int stageIdx = int(state.range(0)) - 1;
-    double gameSeconds = 0.0, wallSeconds = 0.0;
+    double gameSeconds = 0.0, wallSeconds = 0.0, stepSeconds = 0.0;
     int frames = 0, won = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
         Game g(data, seed++);
+        StepTimeTally& tally = g.e.AddModule<StepTimeTally>();
         g.StartAutoplay();
         g.Play(stageIdx);
         const auto start = std::chrono::steady_clock::now();
@@ -125,17 +138,19 @@ void BM_WholeStage(benchmark::State& state) {
             ++n;
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stepSeconds += tally.milliseconds / 1000.0;
         gameSeconds += n * double(kFrame);
         frames += n;
         won += game::BattleModel::Instance()->Result() == game::BattleModel::ResultState::Win;
     }
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
+    state.counters["box2d_share"] = stepSeconds / wallSeconds;
     state.counters["frames"] = double(frames) / double(state.iterations());
     state.counters["won"] = double(won) / double(state.iterations());
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-BENCHMARK(BM_WholeStage)->Name("WholeStage")->Arg(1)->Arg(12)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeStage)->Name("WholeStage")->Arg(1)->Arg(6)->Arg(12)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- the stress frame
 

@@ -24,6 +24,12 @@ bool AnimatedFloats::HasAnimatedFloat(std::string_view name) const {
     return false;
 }
 
+int AnimatedFloats::AnimatedFloatIndex(std::string_view name) const {
+    for (size_t i = 0; i < floats_.size(); ++i)
+        if (floats_[i].first == name) return int(i);
+    return -1;
+}
+
 void AnimatedFloats::RegisterAnimatedFloat(std::string name, std::function<void(float)> setter) {
     for (auto& entry : floats_)
         if (entry.first == name) {
@@ -90,7 +96,7 @@ class SceneAnimationTarget::TrackTargets final : public ClipBinding {
 
     uint64_t version = 0;  // the owner's HierarchyVersion when found
     std::vector<Track> tracks;
-    std::vector<AnimatedFloats*> floats;
+    std::vector<BoundFloat> floats;
 };
 
 bool SceneAnimationTarget::FirstReport() {
@@ -114,7 +120,7 @@ Object* SceneAnimationTarget::Resolve(const std::string& path) {
 
 void SceneAnimationTarget::Write(Object& o, const std::string& path, AnimProperty property,
                                  const std::string& name, float value, ColorTarget* colour,
-                                 AnimatedFloats* const* floats, size_t count, bool& reported) {
+                                 const BoundFloat* floats, size_t count, bool& reported) {
     // Unchanged values are not written again: each transform write counts as a move (physics reads
     // it as a teleport), and a clip holding a pose would otherwise move its objects every frame.
     Vec2 p = o.LocalPosition(), s = o.LocalScale();
@@ -158,7 +164,14 @@ void SceneAnimationTarget::Write(Object& o, const std::string& path, AnimPropert
         }
         case AnimProperty::Custom: {
             bool taken = false;
-            for (size_t i = 0; i < count; ++i) taken = floats[i]->SetAnimatedFloat(name, value) || taken;
+            for (size_t i = 0; i < count; ++i) {
+                if (floats[i].index >= 0) {
+                    floats[i].floats->SetAnimatedFloatAt(floats[i].index, value);
+                    taken = true;
+                } else {
+                    taken = floats[i].floats->SetAnimatedFloat(name, value) || taken;
+                }
+            }
             if (taken || reported) return;
             reported = true;
             key_.assign("float:");
@@ -180,8 +193,9 @@ void SceneAnimationTarget::SetFloat(const std::string& path, AnimProperty proper
     Object* o = Resolve(path);
     if (!o) return;
     ColorTarget* colour = IsSceneColourProperty(property) ? o->GetComponent<ColorTarget>() : nullptr;
-    std::vector<AnimatedFloats*> floats;
-    if (property == AnimProperty::Custom) floats = o->GetComponents<AnimatedFloats>();
+    std::vector<BoundFloat> floats;
+    if (property == AnimProperty::Custom)
+        for (AnimatedFloats* f : o->GetComponents<AnimatedFloats>()) floats.push_back({f, -1});
     bool reported = false;
     Write(*o, path, property, name, value, colour, floats.data(), floats.size(), reported);
 }
@@ -207,7 +221,7 @@ void SceneAnimationTarget::Bind(const AnimClip& clip, TrackTargets& targets) {
             t.firstFloat = static_cast<uint32_t>(targets.floats.size());
             for (const auto& c : t.object->Components())
                 if (auto* f = dynamic_cast<AnimatedFloats*>(c.get()); f && !c->IsDestroying())
-                    targets.floats.push_back(f);
+                    targets.floats.push_back({f, f->AnimatedFloatIndex(track.Name)});
             t.floatCount = static_cast<uint32_t>(targets.floats.size()) - t.firstFloat;
         }
         targets.tracks.push_back(t);

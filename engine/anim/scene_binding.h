@@ -35,6 +35,10 @@ class AnimatedFloats {
     // False when this component has no property by that name.
     bool SetAnimatedFloat(std::string_view name, float value);
     bool HasAnimatedFloat(std::string_view name) const;
+    // Where the property by that name is kept, or -1: a binding finds it once and then sets it by
+    // place. A place stays good for the component's life, since properties are never taken away.
+    int AnimatedFloatIndex(std::string_view name) const;
+    void SetAnimatedFloatAt(int index, float value) { floats_[size_t(index)].second(value); }
 
   protected:
     void RegisterAnimatedFloat(std::string name, std::function<void(float)> setter);
@@ -80,6 +84,12 @@ class SceneAnimationTarget : public AnimationTarget {
 
   private:
     class TrackTargets;
+    // A component offering floats, with the place of the track's property in it (-1: not there
+    // when bound, so it is looked up by name on each write).
+    struct BoundFloat {
+        AnimatedFloats* floats;
+        int index;
+    };
     struct Receiver {
         AnimationEventReceiver* receiver;
         Component* component;
@@ -90,8 +100,7 @@ class SceneAnimationTarget : public AnimationTarget {
     // One track's value into an object found for its path; colour and floats are what that object
     // offers (floats: count of them from first). reported says the track's failure was logged.
     void Write(Object& o, const std::string& path, AnimProperty property, const std::string& name,
-               float value, ColorTarget* colour, AnimatedFloats* const* floats, size_t count,
-               bool& reported);
+               float value, ColorTarget* colour, const BoundFloat* floats, size_t count, bool& reported);
     void ReportMissingPath(const std::string& path);
     // True the first time for each key (built in key_): clips write every frame, and one line per
     // missing thing is enough to find the authoring mistake.

@@ -180,7 +180,7 @@ void Engine::Register(Component* c) {
     RegistryBand& band = bands_[c->order_];
     c->bandSlot_ = band.members.size();
     c->band_ = &band;
-    band.members.push_back({c, c->idle_});
+    band.members.push_back({c, SlotIdle(c)});
 }
 
 void Engine::RefreshOrder(Component* c) {
@@ -200,7 +200,7 @@ void Engine::Enlist(Component* c) {
     // never meets one twice or misses one.
     size_t at = m.size();
     while (at > 0 && (!m[at - 1].component || m[at - 1].component->serial_ > c->serial_)) --at;
-    m.insert(m.begin() + ptrdiff_t(at), RegistryBand::Slot{c, c->idle_});
+    m.insert(m.begin() + ptrdiff_t(at), RegistryBand::Slot{c, SlotIdle(c)});
     for (size_t i = at; i < m.size(); ++i)
         if (m[i].component) m[i].component->bandSlot_ = i;
     c->band_ = &band;
@@ -221,6 +221,16 @@ void Engine::Retire(Component* c) {
     if (c->ownedRoutines_) routines_.StopOwnedBy(c);
 }
 
+// A disabled component is passed over by every pass without being looked at: pooled and inactive
+// objects, however many, cost the passes nothing until they are enabled again.
+uint8_t Engine::SlotIdle(const Component* c) {
+    return c->enabledState_ ? c->idle_ : uint8_t(Component::kIdleFixed | Component::kIdleUpdate | Component::kIdleLate);
+}
+
+void Engine::RefreshSlot(Component* c) {
+    if (c->band_) c->band_->members[c->bandSlot_].idle = SlotIdle(c);
+}
+
 // Runs step for every component registered when the pass began, by (order, creation), except those
 // known to lack the pass's step (idleBit), which are not even looked at. Components attached during
 // the pass are newer than limit and wait for the next pass. During a pass slots are only emptied or
@@ -235,7 +245,7 @@ void Engine::EachRegistered(uint8_t idleBit, Step&& step) {
             if (c->serial_ >= limit) break;  // a band is in creation order: the rest are new too
             step(c);
             // The step may have found its class has none; the band may have grown meanwhile.
-            if (c->band_) c->band_->members[c->bandSlot_].idle = c->idle_;
+            RefreshSlot(c);
         }
     }
 }
@@ -253,12 +263,14 @@ void Engine::CallAwake(Component* c) {
 void Engine::CallEnable(Component* c) {
     if (c->enabledState_ || c->destroyPending_ || !c->enabled_) return;
     c->enabledState_ = true;
+    RefreshSlot(c);
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Engine::CallDisable(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
+    RefreshSlot(c);
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
 }
 

@@ -36,7 +36,7 @@ namespace engine {
 struct RegistryBand {
     struct Slot {
         Component* component;
-        uint8_t idle;  // Component::idle_ as last seen; every bit set for an empty slot
+        uint8_t idle;  // Component::idle_ as last seen, every step's bit while disabled; all set when empty
     };
     std::vector<Slot> members;
     size_t holes = 0;
@@ -230,6 +230,8 @@ class Engine {
     void RefreshOrder(Component* c);
     void Enlist(Component* c);
     void Delist(Component* c);
+    static uint8_t SlotIdle(const Component* c);
+    void RefreshSlot(Component* c);  // after its idle steps or its enabled state changed
     void Retire(Component* c);  // out of the registry and dead; its memory goes at the end of the flush
     template <class Step>
     void EachRegistered(uint8_t idleBit, Step&& step);

@@ -11,6 +11,7 @@
 // world steps, the bodies' poses go back to their objects, then contact calls are made.
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -112,6 +113,11 @@ class Physics : public Module {
                     std::vector<RaycastHit2D>& hits, uint32_t layerMask = kAllLayers);
     RaycastHit2D BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
                          uint32_t layerMask = kAllLayers);
+    // Whether the same sweep touches any collider that accept takes: the answer BoxCastAll and a
+    // look through its hits would give, without measuring, keeping or ordering them, and ending at
+    // the first one. Only colliders accept takes are tested against the box.
+    bool BoxCastAny(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
+                    const std::function<bool(const Collider2D&)>& accept, uint32_t layerMask = kAllLayers);
     // A collider that contains the point, or nullptr. Use the pointer within this step.
     Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers);

@@ -175,10 +175,14 @@ std::vector<RaycastHit2D> Physics::BoxCastAll(Vec2 center, Vec2 size, float angl
     return hits;
 }
 
-void Physics::BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
-                         std::vector<RaycastHit2D>& hits, uint32_t layerMask) {
-    SyncTransforms();
-    hits.clear();
+namespace {
+
+// The sweep of a box, fixture by fixture: onHit(fixture, point, normal, distance) hears each one
+// the box touches (in the order the world lists them) and returns false to end the sweep there;
+// consider(fixture) says beforehand whether a fixture is worth the shape tests at all.
+template <class Consider, class OnHit>
+void SweepQueryBox(PhysicsWorld& world, const PhysicsSettings& settings, Vec2 center, Vec2 size, float angle,
+              Vec2 direction, float distance, uint32_t layerMask, Consider&& consider, OnHit&& onHit) {
     const float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
     if (hx < 0.5f * b2_linearSlop || hy < 0.5f * b2_linearSlop) return;  // no box to sweep
 
@@ -197,12 +201,12 @@ void Physics::BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction, fl
     end.upperBound += translation;
     swept.Combine(end);
 
-    for (b2Fixture* f : FixturesNear(Impl(), swept)) {
-        if (!Accepts(settings_, f, layerMask)) continue;
+    for (b2Fixture* f : FixturesNear(world, swept)) {
+        if (!Accepts(settings, f, layerMask) || !consider(f)) continue;
         CoreDistance d = Distance(f, box, start);
         if (d.distance <= RoundRadius(f)) {
             // Overlapping where the sweep begins. The witness on the box lies inside both shapes.
-            hits.push_back(MakeHit(f, d.onShape, length > 0.0f ? -ToB2(dir) : b2Vec2(0, 0), 0.0f, length));
+            if (!onHit(f, d.onShape, length > 0.0f ? -ToB2(dir) : b2Vec2(0, 0), 0.0f)) return;
             continue;
         }
         if (length == 0.0f) continue;
@@ -214,9 +218,39 @@ void Physics::BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction, fl
         in.translationB = translation;
         b2ShapeCastOutput out;
         if (!b2ShapeCast(&out, &in)) continue;
-        hits.push_back(MakeHit(f, out.point, out.normal, out.lambda * length, length));
+        if (!onHit(f, out.point, out.normal, out.lambda * length)) return;
     }
+}
+
+}  // namespace
+
+void Physics::BoxCastAll(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
+                         std::vector<RaycastHit2D>& hits, uint32_t layerMask) {
+    SyncTransforms();
+    hits.clear();
+    const Vec2 dir = direction.Normalized();
+    const float length = dir == Vec2{} ? 0.0f : QueryLength(distance);
+    SweepQueryBox(
+        Impl(), settings_, center, size, angle, direction, distance, layerMask, [](const b2Fixture*) { return true; },
+        [&](const b2Fixture* f, b2Vec2 point, b2Vec2 normal, float at) {
+            hits.push_back(MakeHit(f, point, normal, at, length));
+            return true;
+        });
     SortByDistance(hits);
+}
+
+bool Physics::BoxCastAny(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
+                         const std::function<bool(const Collider2D&)>& accept, uint32_t layerMask) {
+    SyncTransforms();
+    bool found = false;
+    SweepQueryBox(
+        Impl(), settings_, center, size, angle, direction, distance, layerMask,
+        [&](const b2Fixture* f) { return accept(*PhysicsWorld::ColliderOf(f)); },
+        [&](const b2Fixture*, b2Vec2, b2Vec2, float) {
+            found = true;
+            return false;
+        });
+    return found;
 }
 
 RaycastHit2D Physics::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,

@@ -60,11 +60,10 @@ void CellSpawner::FixedUpdate() {
 bool CellSpawner::BoxHoldsCell() {
     engine::Physics* physics = engine::PhysicsOf(GetEngine());
     if (!physics) return true;
-    physics->BoxCastAll(GetObject().Position(), kBoxSize, 0.0f, {0.0f, 1.0f}, kBoxCastDistance, boxHits);
-    for (const engine::RaycastHit2D& hit : boxHits)
-        if (const engine::Object* o = hit.GetObject(); o && o->Name().find("Cell") != std::string::npos)
-            return true;
-    return false;
+    return physics->BoxCastAny(GetObject().Position(), kBoxSize, 0.0f, {0.0f, 1.0f}, kBoxCastDistance,
+                               [](const engine::Collider2D& c) {
+                                   return c.GetObject().Name().find("Cell") != std::string::npos;
+                               });
 }
 
 Cell* CellSpawner::RandomSpawn() {

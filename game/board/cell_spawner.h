@@ -42,7 +42,6 @@ class CellSpawner : public engine::Component {
     bool BoxHoldsCell();
 
     std::vector<CellColor> colors;
-    std::vector<engine::RaycastHit2D> boxHits;  // the box test's findings, kept from step to step
 };
 
 }  // namespace game

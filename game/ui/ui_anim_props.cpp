@@ -35,20 +35,38 @@ void UiAnimProps::SetBasePosition(engine::Vec2 position) {
     hasBase = true;
 }
 
+void UiAnimProps::FindParts() const {
+    const engine::Object& o = GetObject();
+    if (partsFound && partsVersion == o.HierarchyVersion()) return;
+    rect = o.GetComponent<engine::ui::RectTransform>();
+    graphic = o.GetComponent<engine::ui::Graphic>();
+    partsVersion = o.HierarchyVersion();
+    partsFound = true;
+}
+
+engine::ui::RectTransform* UiAnimProps::Rect() const {
+    FindParts();
+    return rect;
+}
+
+engine::ui::Graphic* UiAnimProps::FirstGraphic() const {
+    FindParts();
+    return graphic;
+}
+
 void UiAnimProps::ApplyOffset() {
-    if (auto* rect = GetObject().GetComponent<engine::ui::RectTransform>())
-        rect->anchoredPosition = base + offset;
+    if (auto* r = Rect()) r->anchoredPosition = base + offset;
 }
 
 engine::Color UiAnimProps::GetColor() const {
     if (Group) return groupTint;
-    const auto* g = GetObject().GetComponent<engine::ui::Graphic>();
+    const auto* g = FirstGraphic();
     return g ? g->color : engine::Color::White();
 }
 
 void UiAnimProps::SetColor(engine::Color color) {
     if (!Group) {
-        if (auto* g = GetObject().GetComponent<engine::ui::Graphic>()) g->color = color;
+        if (auto* g = FirstGraphic()) g->color = color;
         return;
     }
     // Children added after waking are taken in on the first tint.

@@ -6,6 +6,7 @@
 // notice fades at once.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/graphic.h"
+
+namespace engine::ui {
+class RectTransform;
+}
 
 namespace game {
 
@@ -36,6 +41,11 @@ class UiAnimProps : public engine::Component, public engine::AnimatedFloats, pub
     void Awake() override;
 
   private:
+    // The object's layout rectangle and first graphic, found again only when its components change:
+    // the offsets and the colour are written every frame of a clip, by thousands of numbers at once.
+    void FindParts() const;
+    engine::ui::RectTransform* Rect() const;
+    engine::ui::Graphic* FirstGraphic() const;
     void ApplyOffset();
     void TakeGroupColors();
 
@@ -45,6 +55,10 @@ class UiAnimProps : public engine::Component, public engine::AnimatedFloats, pub
     engine::Color groupTint = engine::Color::White();
     std::vector<std::pair<engine::Weak<engine::ui::Graphic>, engine::Color>> groupColors;
     bool hasGroupColors = false;
+    mutable engine::ui::RectTransform* rect = nullptr;
+    mutable engine::ui::Graphic* graphic = nullptr;
+    mutable uint64_t partsVersion = 0;
+    mutable bool partsFound = false;
 };
 
 }  // namespace game

@@ -233,6 +233,38 @@ TEST(SceneBinding, AChangeMadeByAnEarlierTrackReachesTheLaterOnes) {
     EXPECT_NEAR(third.LocalPosition().x, 4.0f, 1e-3f);
 }
 
+// A float a component offers only once asked to, after the clip first bound its tracks.
+struct LateGlow : Component, AnimatedFloats {
+    float intensity = 0.0f;
+    void Offer() {
+        RegisterAnimatedFloat("intensity", [this](float v) { intensity = v; });
+    }
+    void OfferAgainDoubled() {
+        RegisterAnimatedFloat("intensity", [this](float v) { intensity = 2 * v; });
+    }
+};
+
+TEST(SceneBinding, FloatsOfferedOrReplacedAfterBindingAreSetAsByName) {
+    Tree t;
+    Object& b = t.Add("b", "b", &t.a);
+    auto& glow = b.AddComponent<Glow>();
+    auto& late = b.AddComponent<LateGlow>();
+    t.root.AddComponent<Animator>(PoseOnAB());
+    RunHeadless(t.e, 2);
+    EXPECT_EQ(glow.intensity, 7.0f);
+    EXPECT_EQ(late.intensity, 0.0f);  // nothing by that name yet
+
+    // No change to the tree: the bound tracks must still find what a lookup by name would.
+    late.Offer();
+    RunHeadless(t.e, 1);
+    EXPECT_EQ(late.intensity, 7.0f);
+    late.OfferAgainDoubled();
+    glow.intensity = 0.0f;
+    RunHeadless(t.e, 1);
+    EXPECT_EQ(late.intensity, 14.0f);
+    EXPECT_EQ(glow.intensity, 7.0f);
+}
+
 TEST(SceneBinding, ALaterReceiverTakesEventsAndADestroyedOneNoLonger) {
     LogCapture log;
     Engine e;

@@ -133,6 +133,62 @@ TEST(ExecutionOrder, ChurnInTheMiddleOfTheUpdatePassKeepsTheOrderFrameAfterFrame
     EXPECT_EQ(e.ObjectCount(), size_t(1 + nextId - 1 - objectsDestroyed));
 }
 
+TEST(ExecutionOrder, ComponentsSwitchedOffAndOnInTheMiddleOfAPassRunAsTheyStandAtTheirTurn) {
+    Engine e;
+    e.GetTime().timeScale = 0.0f;
+    std::vector<int> updates, lates;
+    uint32_t rng = 777;
+    auto next = [&rng](uint32_t n) {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) % n;
+    };
+    const int orders[] = {-3, 0, 0, 10, 15, 20, 30};
+    auto& director = e.CreateObject("director").AddComponent<MidPassDirector>();
+    std::vector<Model> all;
+    for (int id = 1; id <= 40; ++id) {
+        const int order = orders[next(7)];
+        Object& o = e.CreateObject("t" + std::to_string(id));
+        Tracked& t = o.AddComponentWith<Tracked>([&](Tracked& c) {
+            c.updates = &updates;
+            c.lates = &lates;
+            c.id = id;
+            c.order = order;
+        });
+        all.push_back(Model{id, order, uint64_t(id), &t, &o});
+    }
+    e.Frame(kOrderDt);  // every one started
+
+    auto on = [](const Model& m) { return m.component->Enabled() && m.object->ActiveSelf(); };
+    for (int frame = 0; frame < 60; ++frame) {
+        std::vector<bool> onBefore;
+        for (const Model& m : all) onBefore.push_back(on(m));
+        // The director switches some off and some on again, by the component or by its object,
+        // before and after itself in the pass.
+        director.act = [&] {
+            for (int k = int(next(8)); k > 0; --k) {
+                Model& m = all[next(uint32_t(all.size()))];
+                if (next(2) == 0)
+                    m.component->SetEnabled(!m.component->Enabled());
+                else
+                    m.object->SetActive(!m.object->ActiveSelf());
+            }
+        };
+        updates.clear();
+        lates.clear();
+        e.Frame(kOrderDt);
+
+        std::vector<Model> expectedUpdates, expectedLates;
+        for (size_t i = 0; i < all.size(); ++i) {
+            // The director runs first of order 15: those before it were passed as they stood before.
+            const bool atTurn = all[i].order < 15 ? onBefore[i] : on(all[i]);
+            if (atTurn) expectedUpdates.push_back(all[i]);
+            if (on(all[i])) expectedLates.push_back(all[i]);
+        }
+        ASSERT_EQ(updates, InExecutionOrder(expectedUpdates)) << "frame " << frame;
+        ASSERT_EQ(lates, InExecutionOrder(expectedLates)) << "frame " << frame;
+    }
+}
+
 TEST(ExecutionOrder, ComponentAddedDuringAPhysicsStepTakesItsPlaceFromTheNextStep) {
     struct StepSpawner : engine::Component {
         Journal* j = nullptr;

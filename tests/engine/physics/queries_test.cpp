@@ -19,6 +19,13 @@ bool CellUnder(engine::Physics& physics, Vec2 spawnPoint) {
     });
 }
 
+// The same question put as the spawner puts it: any such collider, the first one ending the cast.
+bool CellUnderAny(engine::Physics& physics, Vec2 spawnPoint) {
+    return physics.BoxCastAny(spawnPoint, {1.0f, 1.0f}, 0.0f, {0.0f, 1.0f}, 0.01f, [](const Collider2D& c) {
+        return c.GetObject().Name().find("Cell") != std::string::npos;
+    });
+}
+
 struct BoxCastCase {
     const char* what;
     const char* name;
@@ -33,6 +40,7 @@ TEST_P(SpawnBoxCast, FindsOnlyCellsInsideTheBox) {
     Scene s;
     s.Ball(c.name, c.position, 0.3f);
     EXPECT_EQ(CellUnder(s.physics, {0.0f, 5.0f}), c.found) << c.what;
+    EXPECT_EQ(CellUnderAny(s.physics, {0.0f, 5.0f}), c.found) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,14 +59,26 @@ TEST(BoxCast, SeesCellsAmongOtherHitsAndFollowsAParentsTransform) {
     pool.SetPosition({10.0f, 0.0f});
     s.Box("Wall", {0.0f, 5.0f}, {0.2f, 3.0f});
     EXPECT_FALSE(CellUnder(s.physics, {0.0f, 5.0f}));
+    EXPECT_FALSE(CellUnderAny(s.physics, {0.0f, 5.0f}));
     // A cell placed under a pool: local (-10, 5) is world (0, 5).
     s.Ball("Cell(Clone)", {0.0f, 5.0f}, 0.3f, &pool);
     EXPECT_TRUE(CellUnder(s.physics, {0.0f, 5.0f}));
+    EXPECT_TRUE(CellUnderAny(s.physics, {0.0f, 5.0f}));
     EXPECT_EQ(s.physics.BoxCastAll({0.0f, 5.0f}, {1, 1}, 0, {0, 1}, 0.01f).size(), 2u);
     // Moving the pool moves its cell with it, at once for queries.
     pool.SetPosition({13.0f, 0.0f});
     EXPECT_FALSE(CellUnder(s.physics, {0.0f, 5.0f}));
+    EXPECT_FALSE(CellUnderAny(s.physics, {0.0f, 5.0f}));
     EXPECT_TRUE(CellUnder(s.physics, {3.0f, 5.0f}));
+    EXPECT_TRUE(CellUnderAny(s.physics, {3.0f, 5.0f}));
+    // Only what the acceptor takes is tested, and the answer comes from the first one that touches.
+    int asked = 0;
+    EXPECT_TRUE(s.physics.BoxCastAny({3.0f, 5.0f}, {1, 1}, 0, {0, 1}, 0.01f, [&](const Collider2D&) {
+        ++asked;
+        return true;
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(s.physics.BoxCastAny({3.0f, 5.0f}, {1, 1}, 0, {0, 1}, 0.01f, [](const Collider2D&) { return false; }));
 }
 
 TEST(BoxCast, ReportsDistanceAndSurfaceNormalNearestFirst) {
