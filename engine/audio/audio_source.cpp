@@ -180,6 +180,11 @@ void AudioSource::GetOutputData(float* samples, int n, int channel) const {
     CopyHistory(samples, n);
 }
 
+uint64_t AudioSource::HistoryVersion() const {
+    auto lock = Lock();
+    return historyVersion_;
+}
+
 void AudioSource::GetSpectrumData(float* spectrum, int n, int channel, FftWindow window) const {
     CheckChannel("GetSpectrumData", channel);
     if (!IsPowerOfTwo(n) || n < kMinSpectrumBins || n > kMaxSpectrumBins) {
@@ -188,11 +193,23 @@ void AudioSource::GetSpectrumData(float* spectrum, int n, int channel, FftWindow
                                     " to " + std::to_string(kMaxSpectrumBins) + " is needed");
     }
     spectrumInput_.resize(static_cast<size_t>(2 * n));
+    uint64_t version = 0;
     {
         auto lock = Lock();
+        version = historyVersion_;
+        const bool same = haveLastSpectrum_ && version == lastSpectrumVersion_ && window == lastSpectrumWindow_ &&
+                          lastSpectrum_.size() == static_cast<size_t>(n);
+        if (same) {
+            std::copy(lastSpectrum_.begin(), lastSpectrum_.end(), spectrum);
+            return;
+        }
         CopyHistory(spectrumInput_.data(), 2 * n);
     }
     MagnitudeSpectrum(spectrumInput_, std::span<float>(spectrum, static_cast<size_t>(n)), window, spectrumWork_);
+    lastSpectrum_.assign(spectrum, spectrum + n);
+    lastSpectrumVersion_ = version;
+    lastSpectrumWindow_ = window;
+    haveLastSpectrum_ = true;
 }
 
 void AudioSource::MixAdd(float* out, int n, int outputRate, float busGain) {
@@ -202,6 +219,7 @@ void AudioSource::MixAdd(float* out, int n, int outputRate, float busGain) {
 }
 
 void AudioSource::MixPiece(float* out, int n, int outputRate, float busGain) {
+    ++historyVersion_;
     const AudioClip* clip = clip_.get();
     const int count = clip ? clip->SampleCount() : 0;
     // Clips made at another rate are stepped through so they keep their pitch.

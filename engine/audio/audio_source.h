@@ -90,6 +90,8 @@ class AudioSource : public Component {
     // and the channel one GetOutputData takes.
     void GetSpectrumData(float* spectrum, int n, int channel = 0,
                          FftWindow window = FftWindow::BlackmanHarris) const;
+    // Changes each time the mixer writes this source's history: equal values, equal output data.
+    uint64_t HistoryVersion() const;
 
     // The rate the source is mixed at: its Audio's, or the clip's while it is in no mix.
     int OutputSampleRate() const;
@@ -132,9 +134,16 @@ class AudioSource : public Component {
     std::vector<OneShot> oneShots_;
     std::vector<float> history_;
     int historyHead_ = 0;  // next slot to write
+    // Bumped each time the mixer writes the history, so a spectrum of an unchanged history (a source
+    // nothing mixes, as in a headless run) is the last one read, not a new transform.
+    uint64_t historyVersion_ = 0;
     // Kept between spectrum reads so a meter that reads every frame allocates nothing.
     mutable std::vector<float> spectrumInput_;
     mutable SpectrumWork spectrumWork_;
+    mutable std::vector<float> lastSpectrum_;
+    mutable uint64_t lastSpectrumVersion_ = 0;
+    mutable FftWindow lastSpectrumWindow_ = FftWindow::BlackmanHarris;
+    mutable bool haveLastSpectrum_ = false;
 };
 
 }  // namespace engine

@@ -60,6 +60,10 @@ void SoundVisualize::Start() {
 void SoundVisualize::Update() {
     const engine::AudioSource* own = source.Get();
     if (!own) return;
+    const uint64_t version = own->HistoryVersion();
+    if (measured && version == measuredVersion) return;
+    measured = true;
+    measuredVersion = version;
     own->GetOutputData(samples.data(), SAMPLE_SIZE, 0);
     rmsValue = RmsOf(samples);
     dbValue = DbOf(rmsValue);

@@ -3,6 +3,7 @@
 // Silence reads an RMS of 0 and a dB value of minus infinity.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,10 @@ class SoundVisualize : public engine::Component {
     std::vector<float> samples;
     std::vector<float> spectrum;
     float sampleRate = 0.0f;
+    // The source's history measured last: an unchanged history (nothing mixed it since, as in a
+    // headless run) measures the same, so it is not measured again.
+    uint64_t measuredVersion = 0;
+    bool measured = false;
 };
 
 }  // namespace game

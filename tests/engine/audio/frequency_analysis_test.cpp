@@ -150,3 +150,27 @@ TEST(SpectrumData, RepeatedReadsOfChangingSizesAndWindowsMatchAFreshTransform) {
         for (int k = 0; k < n; ++k) ASSERT_NEAR(got[k], expected[k], 1e-6) << "size " << n << " bin " << k;
     }
 }
+
+// A meter reads every frame; between mixes the history is the same, so a read may give the last
+// spectrum again, but never once the mixer has written anything since, silence included.
+TEST(SpectrumData, AReadAfterTheMixerWroteAgainIsANewTransformEvenOfSilence) {
+    audiotest::Rig rig;
+    engine::AudioSource& source = rig.AddSource(audiotest::SineClip(1000.0, 0.5f, 44100), true);
+    source.Play();
+    rig.audio.Advance(0.1);
+    constexpr int n = 1024;
+    std::vector<float> loud(n), again(n, -1.0f);
+    source.GetSpectrumData(loud.data(), n);
+    source.GetSpectrumData(again.data(), n);
+    EXPECT_EQ(loud, again) << "nothing was mixed between the two reads";
+
+    source.Stop();
+    rig.audio.Advance(0.1);  // the stopped source adds zeros to its history
+    std::vector<float> recent(2 * n), expected(n), got(n, -1.0f);
+    source.GetOutputData(recent.data(), 2 * n);
+    engine::MagnitudeSpectrum(recent, expected, engine::FftWindow::BlackmanHarris);
+    source.GetSpectrumData(got.data(), n);
+    for (int k = 0; k < n; ++k) ASSERT_NEAR(got[k], expected[k], 1e-6) << "bin " << k;
+    EXPECT_LT(*std::max_element(got.begin(), got.end()), 0.5f * *std::max_element(loud.begin(), loud.end()))
+        << "the silence is heard, not the sine read before it";
+}

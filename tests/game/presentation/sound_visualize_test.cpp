@@ -91,6 +91,22 @@ TEST(SoundVisualize, SilenceReadsNoLoudnessAndNoPitch) {
     EXPECT_EQ(m.meter->pitchValue, 0.0f);
 }
 
+// The meter skips frames in which nothing was mixed, so it must still follow the sound the moment
+// the mixer writes again: a tone that stops reads as silence once enough silence is mixed.
+TEST(SoundVisualize, FollowsTheSoundFrameByFrameAfterFramesWithNothingMixed) {
+    Meter m;
+    m.Play(Sine(1000.0, 0.5f, engine::kDefaultSampleRate));
+    const float loud = m.meter->rmsValue;
+    ASSERT_GT(loud, 0.3f);
+    m.source->Stop();
+    testing_support::RunFrames(m.e, 10);
+    EXPECT_EQ(m.meter->rmsValue, 0.0f) << "the latest 1024 samples are silence";
+    EXPECT_EQ(m.meter->pitchValue, 0.0f);
+    m.source->Play();
+    testing_support::RunFrames(m.e, 10);
+    EXPECT_NEAR(m.meter->rmsValue, loud, loud * 0.02);
+}
+
 TEST(SoundVisualize, WithoutASourceOnItsObjectItMeasuresNothing) {
     engine::Engine e;
     e.AddModule<engine::Audio>();
