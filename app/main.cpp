@@ -146,6 +146,9 @@ int Run(const app::Options& options) {
             return 1;
         }
     }
+    // A scene that cannot be built whole (a missing template, a broken data file) ends the run with
+    // its reason: playing on in half a scene would hide the fault.
+    engine.SetQuitOnSceneBuildFailure(true);
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");
 
@@ -154,6 +157,10 @@ int Run(const app::Options& options) {
                                    : engine::RunWindowHost(engine, *window, host, std::move(plan));
     engine::log::InfoF("app", "ran {} frames", result.FramesRun);
     int code = 0;
+    if (!engine.SceneBuildFailure().empty()) {
+        std::cerr << "chainpaw: " << engine.SceneBuildFailure() << "\n";
+        code = 1;
+    }
     if (!options.recordAudio.empty() && host.Audio) {
         const int64_t samples = host.Audio->RecordedSamples();
         if (host.Audio->StopRecording()) {

@@ -348,7 +348,10 @@ void Engine::BuildScene(const std::string& name) {
     try {
         scenes_.at(name)(*this);
     } catch (const std::exception& e) {
-        log::ErrorF("engine", "building scene \"{}\" failed: {}", name, e.what());
+        const std::string failure = fmt::format("building scene \"{}\" failed: {}", name, e.what());
+        log::ErrorF("engine", "{}", failure);
+        if (sceneBuildFailure_.empty()) sceneBuildFailure_ = failure;
+        if (quitOnSceneBuildFailure_) Quit();
     }
     --building_;
     // Wake every root built by the scene, in creation order.

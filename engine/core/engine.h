@@ -152,6 +152,11 @@ class Engine {
     bool InFrame() const { return inFrame_; }
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
+    // The first scene build that threw, as "building scene "X" failed: ..." (empty while none has).
+    // A program that cannot go on without its scenes asks for the run to end there, rather than
+    // play on in a half-built scene.
+    const std::string& SceneBuildFailure() const { return sceneBuildFailure_; }
+    void SetQuitOnSceneBuildFailure(bool quit) { quitOnSceneBuildFailure_ = quit; }
 
     RoutineScheduler& Routines() { return routines_; }
 
@@ -301,6 +306,8 @@ class Engine {
     bool inFrame_ = false;
     bool sceneBuilding_ = false;  // a scene's build and wake are under way
     bool quit_ = false;
+    std::string sceneBuildFailure_;
+    bool quitOnSceneBuildFailure_ = false;
 };
 
 template <class F>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/engine.h"
 #include "support/recorder.h"
 
@@ -117,3 +119,27 @@ TEST(Scenes, ALoadAskedForWhileASceneIsBuiltFollowsTheBuild) {
 }
 
 }  // namespace
+
+// A builder that throws leaves half a scene. The engine says so where a program can ask, keeps the
+// first failure's reason, and, asked to, ends the run there instead of playing on.
+TEST(Scenes, ABuildThatThrowsIsKeptAsTheRunsFailureAndCanEndTheRun) {
+    for (bool quitOnFailure : {false, true}) {
+        SCOPED_TRACE(quitOnFailure ? "ends the run" : "plays on");
+        Engine e;
+        e.SetQuitOnSceneBuildFailure(quitOnFailure);
+        e.RegisterScene("Fine", [](Engine& en) { en.CreateObject("Ground"); });
+        e.RegisterScene("Broken", [](Engine& en) {
+            en.CreateObject("Half");
+            throw std::runtime_error("no template \"Wall\"");
+        });
+        e.LoadScene("Fine");
+        EXPECT_EQ(e.SceneBuildFailure(), "");
+        EXPECT_FALSE(e.QuitRequested());
+        e.LoadScene("Broken");
+        EXPECT_EQ(e.SceneBuildFailure(), "building scene \"Broken\" failed: no template \"Wall\"");
+        EXPECT_EQ(e.QuitRequested(), quitOnFailure);
+        e.LoadScene("Fine");
+        EXPECT_EQ(e.SceneBuildFailure(), "building scene \"Broken\" failed: no template \"Wall\"")
+            << "a later good build does not hide the failure";
+    }
+}
