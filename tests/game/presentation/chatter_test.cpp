@@ -29,6 +29,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -280,39 +281,15 @@ TEST(ChatterData, EveryShippedLineFitsTheShippedBubble) {
 
 // The chatter inside the shipped battle scene: hidden at first, then two common lines once the
 // player's first phase begins.
-class ChatterInBattle : public ::testing::Test {
+class ChatterInBattle : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
-        engine::random::InitState(23);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        SetUpEngine(23);
         game::RegisterBattleTemplates(e, *data);
         e.RegisterScene(game::BattleModel::kBattleScene,
                         [this](engine::Engine& en) { scene = game::BuildBattleScene(en, *data); });
     }
-    void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
-        e.RegisterScene("Empty", [](engine::Engine&) {});
-        e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
-    }
-    void Play(int stageIdx) {
-        ASSERT_EQ(game::StartStage(stageIdx, data->Game), "");
-        e.LoadScene(game::BattleModel::kBattleScene);
-    }
 
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    engine::Engine e;
     game::BattleScene scene;
 };
 

@@ -26,30 +26,16 @@ namespace {
 
 using game::Sfx;
 
-class LobbyClicks : public ::testing::Test {
+class LobbyClicks : public test_support::ShippedBattleTest {
   protected:
     void SetUp() override {
-        engine::random::InitState(3);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
         e.AddModule<engine::Audio>(sound_test::ShippedSounds());
-        game::AddBoardModules(e);
-        input = e.GetModule<engine::Input>();
+        SetUpEngine(3);
         input->SetScreenSize(1080, 1920);
-        e.AddModule<engine::ui::EventSystem>(e);
         game::Storage::StageClear(0, {80, 1, 0, 2, 0});
-        game::RegisterScenes(e, test_support::ShippedBattleSceneData(), nullptr);
+        game::RegisterScenes(e, *data, nullptr);
         e.LoadScene(game::BattleModel::kLobbyScene);
         testing_support::RunFrames(e, 2);
-    }
-    void TearDown() override {
-        e.RegisterScene("Empty", [](engine::Engine&) {});
-        e.LoadScene("Empty");
-        e.Frame(test_support::kDt);
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
     void Tap(const engine::Object& o) {
         const engine::Rect r = o.GetComponent<engine::ui::RectTransform>()->ScreenRect();
@@ -63,11 +49,6 @@ class LobbyClicks : public ::testing::Test {
         const game::SoundEffects* fx = game::SoundEffects::Instance();
         return fx ? fx->PlayCount(Sfx::ButtonClick) : -1;
     }
-
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics = std::make_shared<test_support::RecordingReporter>();
-    engine::Engine e;
-    engine::Input* input = nullptr;
 };
 
 TEST_F(LobbyClicks, TheSettingsButtonItsSwitchesAndItsCloseButtonEachClick) {

@@ -24,6 +24,7 @@
 #include "game/settings/game_settings.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -33,39 +34,21 @@ using test_support::ErrorLog;
 using test_support::kDt;
 namespace hs = game::hero_states;
 
-class HeroTest : public ::testing::Test {
+class HeroTest : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
-
     void SetUp() override {
-        engine::random::InitState(11);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        SetUpEngine(11);
         game::RegisterBattleScene(e, *data);
-    }
-    void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
-        e.RegisterScene("Empty", [](engine::Engine&) {});
-        e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
 
     void Play(int stageIdx = 0) {
-        ASSERT_EQ(game::StartStage(stageIdx, data->Game), "");
-        e.LoadScene(game::BattleModel::kBattleScene);
+        ShippedBattleTest::Play(stageIdx);
         e.Frame(kDt);
         ASSERT_NE(game::TriggerMachine::Instance(), nullptr);
         ASSERT_NE(Character(), nullptr);
     }
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) e.Frame(kDt);
-    }
     int RunUntil(const std::function<bool()>& pred, int maxFrames = 60 * 30) {
-        return testing_support::RunFramesUntil(e, pred, maxFrames);
+        return ShippedBattleTest::RunUntil(pred, maxFrames);
     }
     void ToPhase(Turn turn) { ASSERT_GE(RunUntil([turn] { return Phase() == turn; }), 0); }
     static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
@@ -73,10 +56,6 @@ class HeroTest : public ::testing::Test {
     static engine::Animator& Hero() { return *Character()->animator.Get(); }
     static std::string State() { return Hero().CurrentStateInfo(0).Name; }
     static game::BattleModel& Model() { return *game::BattleModel::Instance(); }
-
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    engine::Engine e;
 };
 
 TEST(HeroAttackSpeed, FollowsTheStackWithinTwoAndFour) {

@@ -22,6 +22,7 @@
 #include "game/settings/game_settings.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
@@ -29,44 +30,23 @@ bool SameColour(engine::Color a, engine::Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-class SceneryInBattle : public ::testing::Test {
+class SceneryInBattle : public test_support::ShippedBattleTest {
   protected:
-    static void SetUpTestSuite() { data = &test_support::ShippedBattleSceneData(); }
     void SetUp() override {
-        engine::random::InitState(29);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        SetUpEngine(29);
         game::RegisterBattleTemplates(e, *data);
         e.RegisterScene(game::BattleModel::kBattleScene,
                         [this](engine::Engine& en) { scene = game::BuildBattleScene(en, *data); });
-    }
-    void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
-        e.RegisterScene("Empty", [](engine::Engine&) {});
-        e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
     }
     void Play(int stageIdx) {
         // A battle scene leaving clears the current stage; start each one from outside a battle.
         e.RegisterScene("Empty", [](engine::Engine&) {});
         e.LoadScene("Empty");
-        ASSERT_EQ(game::StartStage(stageIdx, data->Game), "");
-        e.LoadScene(game::BattleModel::kBattleScene);
+        ShippedBattleTest::Play(stageIdx);
         testing_support::RunFrames(e, 2);
     }
     const game::Scenery& Scenery() const { return scene.scenery; }
 
-    static inline const game::BattleSceneData* data = nullptr;
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics =
-        std::make_shared<test_support::RecordingReporter>();
-    engine::Engine e;
     game::BattleScene scene;
 };
 

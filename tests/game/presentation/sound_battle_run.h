@@ -21,6 +21,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 #include "support/frame_steps.h"
 
 namespace sound_test {
@@ -41,36 +42,20 @@ struct RunOptions {
     std::string clipDirectory = {};  // empty: the shipped sounds
 };
 
-class SoundBattleRun {
+class SoundBattleRun : public test_support::ShippedBattleEngine {
   public:
     explicit SoundBattleRun(int stageIdx, RunOptions options = {}) {
-        engine::random::InitState(options.seed);
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AnalyticsManager::SetReporter(analytics);
         if (options.audio) {
             engine::AudioSettings sounds = ShippedSounds();
             if (!options.clipDirectory.empty()) sounds.clipDirectory = options.clipDirectory;
             audio = &e.AddModule<engine::Audio>(sounds);
         }
-        game::AddBoardModules(e);
+        Prepare(options.seed);
         haptics = e.GetModule<engine::Haptics>();
-        e.AddModule<engine::ui::EventSystem>(e);
-        game::RegisterBattleScene(e, test_support::ShippedBattleSceneData(), &projectiles);
+        game::RegisterBattleScene(e, Data(), &projectiles);
         if (options.autoplay) bot = game::StartBattleAutoplay(e, 0, &projectiles);
-        if (!game::StartStage(stageIdx, test_support::ShippedBattleSceneData().Game).empty())
-            throw std::runtime_error("no such stage");
+        if (!game::StartStage(stageIdx, Data().Game).empty()) throw std::runtime_error("no such stage");
         e.LoadScene(game::BattleModel::kBattleScene);
-    }
-    ~SoundBattleRun() {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
-        e.RegisterScene("Empty", [](engine::Engine&) {});
-        e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::AnalyticsManager::SetReporter(nullptr);
-        game::StageDataHolder::ResetSelection();
-        e.GetTime().timeScale = 1.0f;
     }
     SoundBattleRun(const SoundBattleRun&) = delete;
     SoundBattleRun& operator=(const SoundBattleRun&) = delete;
@@ -84,7 +69,7 @@ class SoundBattleRun {
 
     // The first stage whose fever gauge fills.
     static int FirstFeverStage() {
-        const auto& stages = test_support::ShippedBattleSceneData().Game.StageTable.Stages;
+        const auto& stages = Data().Game.StageTable.Stages;
         int stage = 0;
         while (stages[size_t(stage)].NoFeverGauge) ++stage;
         return stage;
@@ -96,10 +81,6 @@ class SoundBattleRun {
         refs->FeverButton.Get()->onClick.Invoke();
     }
 
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    std::shared_ptr<test_support::RecordingReporter> analytics = std::make_shared<test_support::RecordingReporter>();
-    game::ProjectileCounts projectiles;
-    engine::Engine e;
     engine::Audio* audio = nullptr;
     engine::Haptics* haptics = nullptr;
     engine::Weak<game::BattleAutoplay> bot;

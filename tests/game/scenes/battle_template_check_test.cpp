@@ -13,32 +13,18 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
+#include "game/support/shipped_battle_test.h"
 
 namespace {
 
 using test_support::ErrorLog;
 
-class BattleTemplateCheck : public ::testing::Test {
+class BattleTemplateCheck : public test_support::ShippedBattleTest {
   protected:
     void SetUp() override {
-        game::StageDataHolder::ResetSelection();
-        game::Storage::Use(store.get());
-        game::AddBoardModules(e);
-        e.AddModule<engine::ui::EventSystem>(e);
+        SetUpEngine(7);
         ASSERT_EQ(game::StartStage(0, Data().Game), "");
     }
-    void TearDown() override {
-        if (auto* m = game::BattleModel::Instance())
-            while (game::BattleModel::BlockCounter() > 0) m->BlockInput(false);
-        e.RegisterScene("Empty", [](engine::Engine&) {});
-        e.LoadScene("Empty");
-        game::Storage::Use(nullptr);
-        game::StageDataHolder::ResetSelection();
-    }
-    static const game::BattleSceneData& Data() { return test_support::ShippedBattleSceneData(); }
-
-    std::unique_ptr<engine::KvStore> store = engine::KvStore::OpenInMemory();
-    engine::Engine e;
 };
 
 TEST_F(BattleTemplateCheck, TheShippedSceneRegistersEveryNameItAndItsDataUse) {

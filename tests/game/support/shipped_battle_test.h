@@ -3,7 +3,8 @@
 // reporter handed to that engine, and the random generator seeded. Every run gets a fresh engine,
 // and with it a fresh game: nothing is put back afterwards.
 //   ShippedBattleEngine  for a test's own run object (Prepare, then register the scenes to play)
-//   ShippedBattleTest    the same as the base of a gtest suite (SetUpEngine from SetUp)
+//   ShippedBattleTest    the same as the base of a gtest suite (SetUpEngine from SetUp, then Play
+//                        a stage in the battle scene the suite registered)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/start_scene.h"
 #include "game/board/board_scene.h"
 #include "game/stages/storage.h"
 #include "game/support/battle_test_support.h"
@@ -60,6 +62,13 @@ class ShippedBattleTest : public ::testing::Test, protected ShippedBattleEngine 
     static void SetUpTestSuite() { data = &ShippedBattleSceneData(); }
     void SetUpEngine(uint64_t seed) { Prepare(seed); }
     using ShippedBattleEngine::Run;  // not ::testing::Test's
+
+    // Selects stage idx (0-based) of the shipped table and loads the battle scene the suite
+    // registered under its usual name.
+    void Play(int stageIdx) {
+        ASSERT_EQ(game::StartStage(stageIdx, data->Game), "");
+        e.LoadScene(game::BattleModel::kBattleScene);
+    }
 
     static inline const game::BattleSceneData* data = nullptr;
 };
