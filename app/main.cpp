@@ -1,6 +1,8 @@
 // The chainpaw command: a portrait window for people, or a headless run for tests and simulations.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -29,6 +31,14 @@
 namespace {
 
 constexpr const char* kProgressFile = "progress.db";
+
+uint32_t ClockSeed() {
+    const auto ticks = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                       uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    // Fold the fast-changing low bits into the high ones, so launches a second apart differ widely.
+    uint64_t x = ticks * 0x9E3779B97F4A7C15ull;
+    return uint32_t(x >> 32) ^ uint32_t(x);
+}
 
 int Run(const app::Options& options) {
     std::string dataDir = options.dataDir.empty() ? app::DefaultDataDir() : options.dataDir;
@@ -91,7 +101,14 @@ int Run(const app::Options& options) {
     engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
 
-    if (options.seed) engine::random::InitState(*options.seed);
+    // Without a seed every launch deals a board of its own; the seed is still written down, so any
+    // run can be repeated with --seed.
+    const uint32_t seed = options.seed ? *options.seed : ClockSeed();
+    engine::random::InitState(seed);
+    if (!options.seed) {
+        engine::log::InfoF("app", "random seed {} (repeat this run with --seed {})", seed, seed);
+        std::cout << "chainpaw: random seed " << seed << " (repeat this run with --seed " << seed << ")\n";
+    }
     game::ProjectileCounts projectiles;
     game::RegisterScenes(engine, data, &projectiles);
 

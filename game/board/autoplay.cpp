@@ -111,7 +111,7 @@ void Autoplay::Update() {
     // A perk choice stops the game until it is answered; it is answered like any button, by pointer.
     if (const auto click = ChooseAutoplayPerkClick()) {
         waited += e.GetTime().unscaledDeltaTime;
-        if (waited >= ThinkSeconds)
+        if (waited >= ThinkSeconds && click->Ready)
             Click({click->ScreenRect.x + click->ScreenRect.w * 0.5f,
                    click->ScreenRect.y + click->ScreenRect.h * 0.5f});
         return;

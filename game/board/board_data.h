@@ -88,6 +88,9 @@ struct BoardTuning {
     float bombDistanceIncrement = 0.12f;
     float bombScaleIncrement = 0.04f;
     float bombForce = 2.0f;
+    // A press that no cell contains takes the nearest cell whose rim is within this fraction of a
+    // cell's radius: the gaps between touching cells are where a new player's finger lands.
+    float pickSlack = 0.3f;
     static constexpr auto Members() {
         return std::tuple{
             data::Member{"cellDistance", &BoardTuning::cellDistance}.Above(0),
@@ -99,7 +102,8 @@ struct BoardTuning {
             data::Member{"bombDistance", &BoardTuning::bombDistance}.Above(0),
             data::Member{"bombDistanceIncrement", &BoardTuning::bombDistanceIncrement},
             data::Member{"bombScaleIncrement", &BoardTuning::bombScaleIncrement},
-            data::Member{"bombForce", &BoardTuning::bombForce}};
+            data::Member{"bombForce", &BoardTuning::bombForce},
+            data::Member{"pickSlack", &BoardTuning::pickSlack}.AtLeast(0)};
     }
 };
 

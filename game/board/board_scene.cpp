@@ -142,6 +142,7 @@ BoardScene BuildBoard(engine::Engine& e, engine::Object& root, const BoardData& 
         m.bombDestroyBombDelayNormal = k.bombDestroyBombDelayNormal;
         m.bombDestroyBombDelayFever = k.bombDestroyBombDelayFever;
         m.cellDistance = k.cellDistance;
+        m.pickReach = data.Cell.Radius * (1.0f + k.pickSlack);
         m.bombDistance = k.bombDistance;
         m.bombDistanceIncrement = k.bombDistanceIncrement;
         m.bombScaleIncrement = k.bombScaleIncrement;

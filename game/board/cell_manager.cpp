@@ -98,23 +98,26 @@ void CellManager::Update() {
     const engine::Object* onboard = model ? model->feverOnboardPanel.Get() : nullptr;
     const bool onboarding = onboard && onboard->ActiveInHierarchy();
 
-    if (pointer.held && (curState == State::Idle || phase == Turn::Fever) &&
-        (phase == Turn::Player || phase == Turn::Fever) && !onboarding) {
-        if (IsPointerOverUI()) {
-            SelectCell(nullptr);
-            selected = false;
-        } else if (const engine::Camera* camera = MainCamera()) {
-            // The manager is never turned, so its forward direction has no x or y: the cast is a
-            // point query that reports the collider under the finger.
-            const engine::Vec2 world = camera->ScreenToWorldPoint(pointer.position);
-            Cell* picked = nullptr;
-            if (physics) {
-                const engine::RaycastHit2D hit = physics->Raycast(world, {0.0f, 0.0f}, kPickLength);
-                if (engine::Object* o = hit.GetObject()) picked = o->GetComponent<Cell>();
-                if (picked && !picked->Exists()) picked = nullptr;
+    // A press and its release inside one frame (a quick click) leave the pointer up but count as
+    // a touch, so the pick also runs on the frame of a press.
+    const bool down = pointer.held || pointer.pressed;
+    const bool canPick = (curState == State::Idle || phase == Turn::Fever) &&
+                         (phase == Turn::Player || phase == Turn::Fever);
+    if (down && !onboarding) {
+        const engine::Camera* camera = MainCamera();
+        if (canPick) {
+            if (IsPointerOverUI()) {
+                SelectCell(nullptr);
+                selected = false;
+            } else if (camera) {
+                Cell* picked = PickCell(camera->ScreenToWorldPoint(pointer.position), physics);
+                SelectCell(picked);
+                selected = picked != nullptr;
             }
-            SelectCell(picked);
-            selected = picked != nullptr;
+        } else if (pointer.pressed && camera && !IsPointerOverUI()) {
+            // The press is kept: while the finger stays down the pick above takes it as soon as
+            // the board is free. Until then the cells under it say the board is busy.
+            ShowNotYet(PickCell(camera->ScreenToWorldPoint(pointer.position), physics));
         }
     }
 
@@ -127,6 +130,31 @@ void CellManager::Update() {
     }
 
     if (IsTimeStopped() && physics) physics->SetSimulationMode(engine::SimulationMode::Script);
+}
+
+Cell* CellManager::PickCell(engine::Vec2 world, engine::Physics* physics) const {
+    if (physics) {
+        // The manager is never turned, so its forward direction has no x or y: the cast is a point
+        // query that reports the collider under the finger.
+        const engine::RaycastHit2D hit = physics->Raycast(world, {0.0f, 0.0f}, kPickLength);
+        if (engine::Object* o = hit.GetObject()) {
+            Cell* c = o->GetComponent<Cell>();
+            if (c && c->Exists()) return c;
+            if (c) return nullptr;
+        }
+    }
+    // Nothing contains the point: the gap between cells takes the nearest one close enough.
+    Cell* nearest = nullptr;
+    float best = pickReach;
+    for (Cell* c : Cell::CellContainer) {
+        if (!c->Exists()) continue;
+        const float d = engine::Vec2::Distance(c->Position(), world);
+        if (d < best) {
+            best = d;
+            nearest = c;
+        }
+    }
+    return nearest;
 }
 
 void CellManager::SelectCell(Cell* newCell) {

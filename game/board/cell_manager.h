@@ -28,7 +28,8 @@
 
 namespace engine {
 class Camera;
-}
+class Physics;
+}  // namespace engine
 
 namespace game {
 
@@ -65,6 +66,8 @@ class CellManager : public TesselLib::Engine::SingletonBehaviourOnScene<CellMana
     float bombDistanceIncrement = 0.12f;
     float bombScaleIncrement = 0.04f;
     float bombForce = 2.0f;
+    // How far from a cell's centre a press that hits no collider still takes the cell.
+    float pickReach = 0.0f;
     std::vector<CellTemplate> bombs;  // one per colour
     engine::Sprite blueUpgrade, purpleUpgrade, yellowUpgrade, greenUpgrade, pinkUpgrade;
     // Where new bombs are placed in the hierarchy (the cells' parent); empty: at the root.
@@ -78,6 +81,8 @@ class CellManager : public TesselLib::Engine::SingletonBehaviourOnScene<CellMana
     float BombDestroyBombDelay() const;
     const BoardStats& Stats() const { return stats; }
     size_t ShownNumberCount() const;  // order-number labels now shown
+    // Presses the busy board answered with its "not yet" dip instead of a chain.
+    int NotYetShown() const { return notYetShown; }
 
     // --- operations ---
     void SelectCell(Cell* newCell);
@@ -96,7 +101,9 @@ class CellManager : public TesselLib::Engine::SingletonBehaviourOnScene<CellMana
     void DrawChain();
     void ClearDraw();
     engine::Routine DrawSequence();
-    engine::Routine CellSizeAnimation(engine::Weak<Cell> cell, float duration);
+    engine::Routine CellSizeAnimation(engine::Weak<Cell> cell, float duration, float peak);
+    Cell* PickCell(engine::Vec2 world, engine::Physics* physics) const;
+    void ShowNotYet(Cell* cell);
 
     engine::Routine DestroyChain();
     int CountToScore(int count, const Cell& cell);
@@ -110,6 +117,7 @@ class CellManager : public TesselLib::Engine::SingletonBehaviourOnScene<CellMana
 
     State curState = State::Idle;
     bool selected = false;
+    int notYetShown = 0;
     std::vector<engine::Weak<engine::Object>> cellNumbers;  // the number labels now shown
     engine::RoutineHandle drawing;
     engine::Weak<engine::Camera> mainCamera;  // found once: looking it up walks the whole scene

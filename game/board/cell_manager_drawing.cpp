@@ -17,6 +17,8 @@ namespace {
 constexpr float kPulseDuration = 0.15f;
 constexpr float kPulseScale = 1.06f;
 constexpr float kPulseHold = 0.075f;
+// The busy board's answer to a press: the picture ducks a little instead of swelling.
+constexpr float kNotYetScale = 0.9f;
 
 }  // namespace
 
@@ -72,12 +74,17 @@ engine::Routine CellManager::DrawSequence() {
             SetLabelText(o, std::to_string(count), grow);
             cellNumbers.push_back(o.Handle());
         }
-        StartRoutine(CellSizeAnimation(engine::WeakOf(cell), kPulseDuration));
+        StartRoutine(CellSizeAnimation(engine::WeakOf(cell), kPulseDuration, kPulseScale));
         ++count;
     }
 }
 
-engine::Routine CellManager::CellSizeAnimation(engine::Weak<Cell> cell, float duration) {
+void CellManager::ShowNotYet(Cell* cell) {
+    ++notYetShown;
+    if (cell) StartRoutine(CellSizeAnimation(engine::WeakOf(cell), kPulseDuration, kNotYetScale));
+}
+
+engine::Routine CellManager::CellSizeAnimation(engine::Weak<Cell> cell, float duration, float peak) {
     auto target = [&cell]() -> engine::Object* {
         Cell* c = cell.Get();
         if (!c || !c->Exists()) return nullptr;
@@ -89,19 +96,19 @@ engine::Routine CellManager::CellSizeAnimation(engine::Weak<Cell> cell, float du
     for (float elapsed = 0.0f; elapsed < half;) {
         engine::Object* o = target();
         if (!o) co_return;
-        setScale(*o, std::lerp(1.0f, kPulseScale, std::clamp(elapsed / half, 0.0f, 1.0f)));
+        setScale(*o, std::lerp(1.0f, peak, std::clamp(elapsed / half, 0.0f, 1.0f)));
         elapsed += GetEngine().GetTime().deltaTime;
         co_await engine::NextFrame{};
     }
     if (engine::Object* o = target())
-        setScale(*o, kPulseScale);
+        setScale(*o, peak);
     else
         co_return;
     co_await engine::WaitSeconds{kPulseHold};
     for (float elapsed = 0.0f; elapsed < half;) {
         engine::Object* o = target();
         if (!o) co_return;
-        setScale(*o, std::lerp(kPulseScale, 1.0f, std::clamp(elapsed / half, 0.0f, 1.0f)));
+        setScale(*o, std::lerp(peak, 1.0f, std::clamp(elapsed / half, 0.0f, 1.0f)));
         elapsed += GetEngine().GetTime().deltaTime;
         co_await engine::NextFrame{};
     }

@@ -26,6 +26,9 @@ struct BattleTuning {
     float PlayerAttackPostDelay = 0.5f;
     // StageStartNoticeUI
     float StageStartNoticeSeconds = 2.0f;
+    // PerkSelectListUI: real seconds after the choice opens in which its slots take no press, so a
+    // tap meant for the button under them picks nothing.
+    float PerkChoiceOpenGuardSeconds = 0.35f;
 };
 
 }  // namespace game

@@ -115,16 +115,26 @@ struct BannerSection {
     }
 };
 
+struct PerkChoiceSection {
+    float OpenGuardSeconds = BattleTuning{}.PerkChoiceOpenGuardSeconds;
+    static constexpr auto Members() {
+        return std::tuple{Member{"OpenGuardSeconds", &PerkChoiceSection::OpenGuardSeconds}.AtLeast(0).Expect(
+            kSeconds)};
+    }
+};
+
 struct BattleSceneFile {
     BattleModelSection BattleModel;
     TurnManagerSection TurnManager;
     BannerSection StageStartNoticeUI;
+    PerkChoiceSection PerkSelectListUI;
     static constexpr auto Members() {
         using S = BattleSceneFile;
         return std::tuple{
             Member{"BattleModel", &S::BattleModel}.Required().Expect("the battle model's values"),
             Member{"TurnManager", &S::TurnManager}.Required().Expect("the turn cycle's values"),
-            Member{"StageStartNoticeUI", &S::StageStartNoticeUI}.Required().Expect("the stage banner's values")};
+            Member{"StageStartNoticeUI", &S::StageStartNoticeUI}.Required().Expect("the stage banner's values"),
+            Member{"PerkSelectListUI", &S::PerkSelectListUI}.Expect("the perk choice's values")};
     }
 
     BattleTuning Tuning() const {
@@ -143,6 +153,7 @@ struct BattleSceneFile {
         t.PlayerAttackPreDelay = TurnManager.PlayerAttackPreDelay;
         t.PlayerAttackPostDelay = TurnManager.PlayerAttackPostDelay;
         t.StageStartNoticeSeconds = StageStartNoticeUI.ClipSeconds;
+        t.PerkChoiceOpenGuardSeconds = PerkSelectListUI.OpenGuardSeconds;
         return t;
     }
 };

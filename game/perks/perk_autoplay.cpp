@@ -39,7 +39,7 @@ std::optional<AutoplayPerkClick> ChooseAutoplayPerkClick() {
     if (slot < 0) return {};
     auto rect = list->SlotScreenRect(slot);
     if (!rect) return {};
-    return AutoplayPerkClick{slot, offered[size_t(slot)], *rect};
+    return AutoplayPerkClick{slot, offered[size_t(slot)], *rect, list->AcceptsPresses()};
 }
 
 }  // namespace game

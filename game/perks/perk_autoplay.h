@@ -20,6 +20,7 @@ struct AutoplayPerkClick {
     int Slot = -1;
     const PerkData* Perk = nullptr;
     engine::Rect ScreenRect{};  // where to press and release (pixels, y down)
+    bool Ready = false;         // the panel takes presses now
 };
 
 // The click the built-in player makes on the open choice of the scene's PerkManager; nothing while

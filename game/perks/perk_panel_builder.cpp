@@ -122,6 +122,7 @@ PerkPanel BuildPerkPanel(engine::Engine& e, engine::Object& canvasRoot, const Ga
     auto& list = holder.GetObject().AddComponentWith<PerkSelectListUI>([&](PerkSelectListUI& l) {
         l.Obj = panel.Handle();
         l.Items = items;
+        l.OpenGuardSeconds = data.Battle.PerkChoiceOpenGuardSeconds;
     });
 
     engine::Object& managerObject = e.CreateObject("PerkManager");

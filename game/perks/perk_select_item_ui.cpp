@@ -1,5 +1,6 @@
 #include "game/perks/perk_select_item_ui.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/perks/perk_colors.h"
 
@@ -18,11 +19,14 @@ void PerkSelectItemUI::Init(const game::PerkData* perk) {
 }
 
 void PerkSelectItemUI::OnClick() {
+    if (pressIgnored) return;
     // A slot that was never filled offers nothing.
     if (OnSelect && perkData) OnSelect(perkData);
 }
 
 void PerkSelectItemUI::OnPress() {
+    pressIgnored = GetEngine().GetTime().unscaledTime < ignoreUntil;
+    if (pressIgnored) return;
     if (auto* a = animator.Get()) a->SetBool(kSelectedParameter, true);
 }
 

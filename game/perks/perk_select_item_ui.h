@@ -31,10 +31,14 @@ class PerkSelectItemUI : public engine::Component {
     void OnClick();
     void OnPress();
     void OnDepress();
+    // Presses that begin before this unscaled time neither animate nor pick, whenever they end.
+    void IgnorePressesUntil(double unscaledTime) { ignoreUntil = unscaledTime; }
 
   private:
     const game::PerkData* perkData = nullptr;
     engine::Weak<engine::Animator> animator;
+    double ignoreUntil = 0.0;
+    bool pressIgnored = false;  // the press now down began inside the guard
 };
 
 }  // namespace game

@@ -21,9 +21,11 @@ engine::Routine PerkSelectListUI::SelectPerk(std::vector<const PerkData*> perks,
     auto pending = std::make_shared<Pending>();
     source = pending;
     offered.clear();
+    guardUntil = GetEngine().GetTime().unscaledTime + double(OpenGuardSeconds);
     for (size_t i = 0; i < Items.size(); ++i) {
         PerkSelectItemUI* item = Items[i].Get();
         if (!item) continue;
+        item->IgnorePressesUntil(guardUntil);
         const bool shown = i < perks.size();
         if (shown) {
             item->Init(perks[i]);
@@ -39,6 +41,10 @@ engine::Routine PerkSelectListUI::SelectPerk(std::vector<const PerkData*> perks,
     if (!self) co_return;
     if (source == pending) Close();
     chosen = pending->result;
+}
+
+bool PerkSelectListUI::AcceptsPresses() const {
+    return source && GetEngine().GetTime().unscaledTime >= guardUntil;
 }
 
 void PerkSelectListUI::OnSelect(const PerkData* perkData) {

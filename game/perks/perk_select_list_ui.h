@@ -21,6 +21,9 @@ class PerkSelectListUI : public engine::Component {
   public:
     engine::Weak<engine::Object> Obj;                   // the panel; shown while a choice is open
     std::vector<engine::Weak<PerkSelectItemUI>> Items;  // candidate slots, in display order
+    // Real seconds after opening in which the slots ignore presses: the tap that was on its way to
+    // the button under the panel must not pick a perk.
+    float OpenGuardSeconds = 0.0f;
 
     // Opens the choice and ends once a slot was clicked, with the panel hidden and the time scale
     // back at 1; chosen then holds the perk. chosen must outlive the routine (a local of the
@@ -30,6 +33,8 @@ class PerkSelectListUI : public engine::Component {
     void OnSelect(const PerkData* perkData);
 
     bool IsOpen() const { return source != nullptr; }
+    // Open, and past the moment after opening in which presses are ignored.
+    bool AcceptsPresses() const;
     // The perks the open choice offers, slot by slot; empty when none is open.
     const std::vector<const PerkData*>& Offered() const { return offered; }
     // Where slot i is on the screen (pixels, y down), while it shows a candidate.
@@ -48,6 +53,7 @@ class PerkSelectListUI : public engine::Component {
     void Close();
 
     std::shared_ptr<Pending> source;
+    double guardUntil = 0.0;  // unscaled time
     std::vector<const PerkData*> offered;
 };
 

@@ -2,6 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "lib/engine/orthographic_camera_scaler.h"
+#include "lib/ui/ui_kit.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/battle_scene_core.h"
@@ -10,6 +14,8 @@
 #include "game/stages/storage.h"
 
 namespace game {
+
+namespace kit = Nadir::Lib::UI::Common::Kit;
 
 void LoadGameScene::Start() {
     engine::Engine& e = GetEngine();
@@ -41,6 +47,15 @@ std::string StartStage(int idx, const GameData& data) {
 
 void RegisterStartScene(engine::Engine& engine, const GameData& data) {
     engine.RegisterScene(kStartSceneName, [&data](engine::Engine& e) {
+        // The lobby takes a moment to build; the frame drawn before it shows the title on the
+        // lobby's background instead of a black window.
+        engine::Object& camera = e.CreateObject("Main Camera");
+        camera.AddComponentWith<engine::Camera>(
+            [](engine::Camera& c) { c.BackgroundColor = engine::Color::Hex(0x121126); });
+        camera.AddComponent<TesselLib::Engine::OrthographicCameraScaler>().Reset();
+        engine::Object& canvas = engine::ui::CreateCanvas(e, "StartCanvas").GetObject();
+        kit::AddLabel(canvas, kStartTitleName, kit::Anchor::Middle, {90, 820, 900, 200}, "CHAINPAW", 140,
+                      engine::Color::Hex(0xFFD34D));
         e.CreateObject("LoadGameScene").AddComponentWith<LoadGameScene>([&](LoadGameScene& l) {
             l.Data = &data;
         });

@@ -15,6 +15,8 @@ namespace game {
 struct GameData;
 
 inline constexpr const char* kStartSceneName = "Start";
+// The title the start scene draws on its one frame, while the lobby is being built.
+inline constexpr const char* kStartTitleName = "StartTitle";
 
 class LoadGameScene : public engine::Component {
   public:

@@ -72,6 +72,7 @@ GameSettings::GameSettings(engine::Engine& e, engine::KvStore* kv) : engine(e), 
         float(kSettingsPercent);
     vibration = ReadSetting(store, kVibrationKey, 0, 1, kDefaultVibration ? 1 : 0) == 1;
     reducedMotion = ReadSetting(store, kReducedMotionKey, 0, 1, kDefaultReducedMotion ? 1 : 0) == 1;
+    battleSpeed = int(ReadSetting(store, kBattleSpeedKey, kDefaultBattleSpeed, kFastBattleSpeed, kDefaultBattleSpeed));
     Apply();
 }
 
@@ -117,6 +118,11 @@ void GameSettings::SetVibration(bool on) {
     vibration = on;
     Apply();
     StoreInt(kVibrationKey, on ? 1 : 0);
+}
+
+void GameSettings::SetBattleSpeed(int speed) {
+    battleSpeed = speed == kFastBattleSpeed ? kFastBattleSpeed : kDefaultBattleSpeed;
+    StoreInt(kBattleSpeedKey, battleSpeed);
 }
 
 void GameSettings::SetReducedMotion(bool on) {

@@ -1,6 +1,6 @@
-// The player's settings: music and effects volume, vibration and reduced motion. They live in the
-// key-value store the progress uses, one integer under each key (volumes as percent, switches as
-// 0 or 1), and take effect the moment they are set: the volumes on the audio module's music and
+// The player's settings: music and effects volume, vibration, reduced motion and the battle speed.
+// They live in the key-value store the progress uses, one integer under each key (volumes as
+// percent, switches as 0 or 1, the speed as 1 or 2), and take effect the moment they are set: the volumes on the audio module's music and
 // effects buses, vibration on the haptics module. Reduced motion is read by whatever moves only for
 // show (wiggles, particle bursts).
 //
@@ -30,11 +30,14 @@ class GameSettings : public engine::Module {
     static constexpr const char* kEffectsVolumeKey = "settings_effects_volume";
     static constexpr const char* kVibrationKey = "settings_vibration";
     static constexpr const char* kReducedMotionKey = "settings_reduced_motion";
+    static constexpr const char* kBattleSpeedKey = "settings_battle_speed";
 
     static constexpr float kDefaultMusicVolume = 1.0f;
     static constexpr float kDefaultEffectsVolume = 1.0f;
     static constexpr bool kDefaultVibration = true;
     static constexpr bool kDefaultReducedMotion = false;
+    static constexpr int kDefaultBattleSpeed = 1;
+    static constexpr int kFastBattleSpeed = 2;
 
     // The engine's settings. The first call adds them, read from the store the game uses
     // (Storage::Store(); none: the defaults, kept for this run only), which must outlive the engine.
@@ -48,6 +51,8 @@ class GameSettings : public engine::Module {
     float EffectsVolume() const { return effectsVolume; }
     bool Vibration() const { return vibration; }
     bool ReducedMotion() const { return reducedMotion; }
+    // How many times game time runs in the battle's attack and enemy phases: 1 or 2.
+    int BattleSpeed() const { return battleSpeed; }
 
     // Each applies at once and is written to the store (a write the store refuses is logged; the
     // setting still holds for this run).
@@ -55,6 +60,8 @@ class GameSettings : public engine::Module {
     void SetEffectsVolume(float volume);
     void SetVibration(bool on);
     void SetReducedMotion(bool on);
+    // Anything but the fast speed is the normal one.
+    void SetBattleSpeed(int speed);
 
     // Hands the volumes and the vibration switch to the audio and haptics modules. Modules added
     // later get them at the start of their first frame.
@@ -70,6 +77,7 @@ class GameSettings : public engine::Module {
     float effectsVolume = kDefaultEffectsVolume;
     bool vibration = kDefaultVibration;
     bool reducedMotion = kDefaultReducedMotion;
+    int battleSpeed = kDefaultBattleSpeed;
     const void* appliedAudio = nullptr;
     const void* appliedHaptics = nullptr;
 };

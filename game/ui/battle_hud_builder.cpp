@@ -7,6 +7,7 @@
 #include "game/battle/battle_model.h"
 #include "game/battle/battle_scene_core.h"
 #include "game/battle/turn_manager.h"
+#include "game/ui/battle_speed.h"
 #include "game/ui/damage_ui_spanwer.h"
 #include "game/ui/hud_parts.h"
 #include "game/ui/hud_templates.h"
@@ -52,6 +53,7 @@ BattleHud BuildBattleHud(engine::Engine& e, engine::Object& canvasRoot, const Ba
     BattleHud out;
     const hud::HudLayers layers = hud::AddLayers(canvasRoot);
     hud::BuildTopStrip(*layers.top, out);
+    hud::AddBattleSpeedSwitch(*layers.top);
     hud::BuildMiddleBand(*layers.middle, *layers.notices, core, data, out);
     hud::BuildOverlays(layers, core, data, out);
     hud::BuildResultPanels(*layers.results, core, data, out);

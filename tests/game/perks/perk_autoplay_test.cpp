@@ -62,11 +62,12 @@ TEST(AutoplayPerkPick, TheBuiltInPlayerClicksItsPickThroughThePointer) {
     EXPECT_FALSE(game::ChooseAutoplayPerkClick().has_value());
     s.GainLevels(3);
     std::vector<std::string> picks;
-    for (int frame = 0; frame < 60 && picks.size() < 3; ++frame) {
+    for (int frame = 0; frame < 240 && picks.size() < 3; ++frame) {
         s.Frame();
         if (s.input.ScriptPlaying()) continue;
         auto click = game::ChooseAutoplayPerkClick();
-        if (!click) continue;
+        // As the built-in player does, wait out the moment in which a new choice ignores presses.
+        if (!click || !click->Ready) continue;
         picks.push_back(click->Perk->Id);
         engine::ScriptPointer p;
         p.Press(0, {click->ScreenRect.x + click->ScreenRect.w / 2,

@@ -125,8 +125,14 @@ class PerkScene {
     }
     void GainLevels(int levels) { battle.Model()->ExpModel().GetExp(10 * levels); }
     void Frame(int n = 1) { battle.Run(n); }
-    // Clicks slot i with a scripted finger: press and release over its centre on two frames.
+    // Runs frames until the open choice takes presses (it ignores them for a moment after opening).
+    void PastOpenGuard() {
+        for (int n = 0; n < 600 && List().IsOpen() && !List().AcceptsPresses(); ++n) Frame();
+    }
+    // Clicks slot i with a scripted finger, once the choice takes presses: press and release over
+    // its centre on two frames.
     void ClickSlot(int i) {
+        PastOpenGuard();
         auto rect = List().SlotScreenRect(i);
         ASSERT_TRUE(rect.has_value()) << "slot " << i << " shows no candidate";
         const engine::Vec2 centre{rect->x + rect->w / 2, rect->y + rect->h / 2};

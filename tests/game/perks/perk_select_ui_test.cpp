@@ -19,6 +19,7 @@ struct OpenChoice : ::testing::Test {
     OpenChoice() {
         s.GainLevels(1);
         s.Frame();
+        s.PastOpenGuard();
     }
     game::PerkSelectItemUI& Item(int i) { return *s.List().Items.at(size_t(i)).Get(); }
     engine::Animator& Anim(int i) { return *Item(i).GetObject().GetComponent<engine::Animator>(); }
