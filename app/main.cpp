@@ -16,6 +16,8 @@
 #include "engine/platform/drivers.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/kv_store.h"
+#include "game/analytics/analytics_startup.h"
+#include "game/analytics/event_journal.h"
 #include "game/autoplay/battle_autoplay.h"
 #include "game/battle/battle_model.h"
 #include "game/reading/data_root.h"
@@ -58,6 +60,8 @@ int Run(const app::Options& options) {
     // engine comes first of the game's state: the stage chosen and the store in use are its own.
     std::unique_ptr<engine::KvStore> store;
     std::unique_ptr<engine::Window> window;
+    // The journal outlives the engine, whose services write to it.
+    std::shared_ptr<game::EventJournal> journal;
     engine::Engine engine;
 
     if (!options.stage.empty()) {
@@ -90,6 +94,14 @@ int Run(const app::Options& options) {
     game::Storage::Use(store.get());
     engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
+    // The journal is the player's record of play, not their progress: one that cannot be used is
+    // left as it is, and the game runs on with its events in the log.
+    try {
+        journal = std::make_shared<game::EventJournal>(dataDir + "/" + game::EventJournal::kFileName);
+        game::UseEventJournal(journal);
+    } catch (const game::EventJournalError& e) {
+        engine::log::ErrorF("app", "{}; the game's events go to the log only", e.what());
+    }
 
     if (options.seed) engine::random::InitState(*options.seed);
     game::ProjectileCounts projectiles;
@@ -146,6 +158,8 @@ int Run(const app::Options& options) {
             return 1;
         }
     }
+    // Play time counts from the first frame, whichever scene the run starts in.
+    game::StartAnalytics(engine, data.Game.Analytics, store.get());
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");
 
