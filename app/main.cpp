@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/options.h"
+#include "app/play_stats.h"
 #include "app/simulation_host.h"
 #include "engine/app_host/host.h"
 #include "engine/core/engine.h"
@@ -55,6 +56,10 @@ int Run(const app::Options& options) {
         engine::log::ErrorF("app", "the game data cannot be used: {}", e.what());
         return 1;
     }
+
+    if (options.stats)
+        return app::PrintPlayStatistics(dataDir + "/" + kProgressFile, dataDir + "/" + game::EventJournal::kFileName,
+                                        data.Game, options.statsJson);
 
     // The store outlives the engine, and the window the engine, whose renderer draws into it. The
     // engine comes first of the game's state: the stage chosen and the store in use are its own.
