@@ -19,6 +19,7 @@
 #include "engine/storage/kv_store.h"
 #include "game/analytics/analytics_startup.h"
 #include "game/analytics/event_journal.h"
+#include "game/analytics/event_uploader.h"
 #include "game/autoplay/battle_autoplay.h"
 #include "game/battle/battle_model.h"
 #include "game/reading/data_root.h"
@@ -26,6 +27,7 @@
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_scene.h"
+#include "game/settings/game_settings.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
 
@@ -67,6 +69,7 @@ int Run(const app::Options& options) {
     std::unique_ptr<engine::Window> window;
     // The journal outlives the engine, whose services write to it.
     std::shared_ptr<game::EventJournal> journal;
+    std::unique_ptr<game::EventUploader> uploader;
     engine::Engine engine;
 
     if (!options.stage.empty()) {
@@ -106,6 +109,17 @@ int Run(const app::Options& options) {
         game::UseEventJournal(journal);
     } catch (const game::EventJournalError& e) {
         engine::log::ErrorF("app", "{}; the game's events go to the log only", e.what());
+    }
+    // Nothing leaves the machine unless a collector is named and the player has agreed.
+    if (const std::string url = game::CollectorUrl(data.Game.Analytics.CollectorUrl); journal && !url.empty()) {
+        game::UploadSettings upload;
+        upload.url = url;
+        upload.source = data.Game.Analytics.ReporterId;
+        uploader = std::make_unique<game::EventUploader>(journal, upload);
+        game::GameSettings& settings = game::GameSettings::Of(engine);
+        uploader->SetConsent(settings.ShareUsageData());
+        settings.ShareUsageDataChanged = [u = uploader.get()](bool on) { u->SetConsent(on); };
+        engine::log::InfoF("app", "usage data goes to {} when sharing is on", url);
     }
 
     if (options.seed) engine::random::InitState(*options.seed);

@@ -5,9 +5,9 @@
 // disk and a killed process loses at most the last interval's events: SQLite's journal leaves the
 // file with or without the whole last commit, never half of it.
 //
-// The file is bounded: past kMaxRows rows the oldest go first. At a few hundred events an hour of
-// play (starts, results, fevers, milestones) that is years of play, at about 100 bytes a row about
-// 10 MB at most.
+// The file is bounded: past kMaxRows rows the oldest go first. The built-in player makes about 150
+// events an hour (starts, results, fevers, milestones), some 30 KB of file: the bound holds hundreds
+// of hours of play unsent, in well under 10 MB.
 #pragma once
 
 #include <chrono>

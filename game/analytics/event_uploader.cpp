@@ -31,6 +31,10 @@ void UploaderJsonString(std::string& out, const std::string& text) {
     out += '"';
 }
 
+int UploaderAbortOnStop(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 std::string CollectorUrl(const std::string& configured) {
@@ -72,6 +76,7 @@ EventUploader::~EventUploader() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
+    stopping_ = true;
     wake_.notify_all();
     thread_.join();
 }
@@ -96,6 +101,10 @@ long EventUploader::Post(const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings_.requestTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, UploaderDiscardAnswer);
+    // Leaving the game must not wait for a collector that does not answer.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UploaderAbortOnStop);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
     long status = 0;
     if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);

@@ -57,6 +57,7 @@ class EventUploader {
     UploadSettings settings_;
     std::atomic<bool> consent_{false};
     std::atomic<int> delivered_{0}, failed_{0};
+    std::atomic<bool> stopping_{false};  // read by a request in flight, which then gives up
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;

@@ -267,9 +267,13 @@ struct DefinitionOf<AnalyticsConfig> {
             Member{"SessionTimeTokens", &AnalyticsConfig::SessionTimeTokens}
                 .Required()
                 .Expect("a list of six tokens, one per play-time milestone (2, 5, 10, 20, 30, 60 minutes)")
-                .Items(kToken)};
+                .Items(kToken),
+            Member{"CollectorUrl", &AnalyticsConfig::CollectorUrl}.Expect("an http:// or https:// address, or \"\"")};
     }
     static void Check(AnalyticsConfig& c, const Place& place, Loader&) {
+        const std::string& url = c.CollectorUrl;
+        if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+            place.Refuse("CollectorUrl", "\"" + url + "\" is not an http:// or https:// address");
         const auto& tokens = c.SessionTimeTokens;
         if (tokens.size() != 6)
             place.Refuse("SessionTimeTokens", "a list of " + std::to_string(tokens.size()) +

@@ -72,6 +72,7 @@ GameSettings::GameSettings(engine::Engine& e, engine::KvStore* kv) : engine(e), 
         float(kSettingsPercent);
     vibration = ReadSetting(store, kVibrationKey, 0, 1, kDefaultVibration ? 1 : 0) == 1;
     reducedMotion = ReadSetting(store, kReducedMotionKey, 0, 1, kDefaultReducedMotion ? 1 : 0) == 1;
+    shareUsageData = ReadSetting(store, kShareUsageDataKey, 0, 1, kDefaultShareUsageData ? 1 : 0) == 1;
     Apply();
 }
 
@@ -122,6 +123,12 @@ void GameSettings::SetVibration(bool on) {
 void GameSettings::SetReducedMotion(bool on) {
     reducedMotion = on;
     StoreInt(kReducedMotionKey, on ? 1 : 0);
+}
+
+void GameSettings::SetShareUsageData(bool on) {
+    shareUsageData = on;
+    StoreInt(kShareUsageDataKey, on ? 1 : 0);
+    if (ShareUsageDataChanged) ShareUsageDataChanged(on);
 }
 
 }  // namespace game

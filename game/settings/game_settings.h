@@ -1,4 +1,5 @@
-// The player's settings: music and effects volume, vibration and reduced motion. They live in the
+// The player's settings: music and effects volume, vibration, reduced motion and whether usage data
+// may be shared (sent to the game's collector; off until the player turns it on). They live in the
 // key-value store the progress uses, one integer under each key (volumes as percent, switches as
 // 0 or 1), and take effect the moment they are set: the volumes on the audio module's music and
 // effects buses, vibration on the haptics module. Reduced motion is read by whatever moves only for
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/module.h"
@@ -30,11 +32,13 @@ class GameSettings : public engine::Module {
     static constexpr const char* kEffectsVolumeKey = "settings_effects_volume";
     static constexpr const char* kVibrationKey = "settings_vibration";
     static constexpr const char* kReducedMotionKey = "settings_reduced_motion";
+    static constexpr const char* kShareUsageDataKey = "settings_share_usage_data";
 
     static constexpr float kDefaultMusicVolume = 1.0f;
     static constexpr float kDefaultEffectsVolume = 1.0f;
     static constexpr bool kDefaultVibration = true;
     static constexpr bool kDefaultReducedMotion = false;
+    static constexpr bool kDefaultShareUsageData = false;
 
     // The engine's settings. The first call adds them, read from the store the game uses
     // (Storage::Store(); none: the defaults, kept for this run only), which must outlive the engine.
@@ -48,6 +52,7 @@ class GameSettings : public engine::Module {
     float EffectsVolume() const { return effectsVolume; }
     bool Vibration() const { return vibration; }
     bool ReducedMotion() const { return reducedMotion; }
+    bool ShareUsageData() const { return shareUsageData; }
 
     // Each applies at once and is written to the store (a write the store refuses is logged; the
     // setting still holds for this run).
@@ -55,6 +60,10 @@ class GameSettings : public engine::Module {
     void SetEffectsVolume(float volume);
     void SetVibration(bool on);
     void SetReducedMotion(bool on);
+    void SetShareUsageData(bool on);
+
+    // Told of every change of the agreement to share usage data (the uploader listens).
+    std::function<void(bool on)> ShareUsageDataChanged;
 
     // Hands the volumes and the vibration switch to the audio and haptics modules. Modules added
     // later get them at the start of their first frame.
@@ -70,6 +79,7 @@ class GameSettings : public engine::Module {
     float effectsVolume = kDefaultEffectsVolume;
     bool vibration = kDefaultVibration;
     bool reducedMotion = kDefaultReducedMotion;
+    bool shareUsageData = kDefaultShareUsageData;
     const void* appliedAudio = nullptr;
     const void* appliedHaptics = nullptr;
 };

@@ -373,6 +373,11 @@ TEST(AuthoredDataRefusal, PlayTimeTokensMustBeSixDistinctShortLowercaseTokens) {
     ShippedDataCopy d;
     d.Edit("analytics.json", [](Json& j) { j["SocialAppId"] = ""; });
     EXPECT_NE(BattleDataRefusal(d).find("SocialAppId"), std::string::npos);
+    ShippedDataCopy u;
+    u.Edit("analytics.json", [](Json& j) { j["CollectorUrl"] = "ftp://collector.example/events"; });
+    EXPECT_NE(BattleDataRefusal(u).find("/CollectorUrl: \"ftp://collector.example/events\" is not an http"),
+              std::string::npos)
+        << BattleDataRefusal(u);
 }
 
 }  // namespace
