@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/options.h"
+#include "app/play_stats.h"
 #include "app/simulation_host.h"
 #include "engine/app_host/host.h"
 #include "engine/core/engine.h"
@@ -18,6 +19,9 @@
 #include "engine/platform/drivers.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/kv_store.h"
+#include "game/analytics/analytics_startup.h"
+#include "game/analytics/event_journal.h"
+#include "game/analytics/event_uploader.h"
 #include "game/autoplay/battle_autoplay.h"
 #include "game/battle/battle_model.h"
 #include "game/reading/data_root.h"
@@ -25,6 +29,7 @@
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_scene.h"
+#include "game/settings/game_settings.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
 
@@ -64,10 +69,17 @@ int Run(const app::Options& options) {
         return 1;
     }
 
+    if (options.stats)
+        return app::PrintPlayStatistics(dataDir + "/" + kProgressFile, dataDir + "/" + game::EventJournal::kFileName,
+                                        data.Game, options.statsJson);
+
     // The store outlives the engine, and the window the engine, whose renderer draws into it. The
     // engine comes first of the game's state: the stage chosen and the store in use are its own.
     std::unique_ptr<engine::KvStore> store;
     std::unique_ptr<engine::Window> window;
+    // The journal outlives the engine, whose services write to it.
+    std::shared_ptr<game::EventJournal> journal;
+    std::unique_ptr<game::EventUploader> uploader;
     engine::Engine engine;
 
     if (!options.stage.empty()) {
@@ -100,6 +112,25 @@ int Run(const app::Options& options) {
     game::Storage::Use(store.get());
     engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
+    // The journal is the player's record of play, not their progress: one that cannot be used is
+    // left as it is, and the game runs on with its events in the log.
+    try {
+        journal = std::make_shared<game::EventJournal>(dataDir + "/" + game::EventJournal::kFileName);
+        game::UseEventJournal(journal);
+    } catch (const game::EventJournalError& e) {
+        engine::log::ErrorF("app", "{}; the game's events go to the log only", e.what());
+    }
+    // Nothing leaves the machine unless a collector is named and the player has agreed.
+    if (const std::string url = game::CollectorUrl(data.Game.Analytics.CollectorUrl); journal && !url.empty()) {
+        game::UploadSettings upload;
+        upload.url = url;
+        upload.source = data.Game.Analytics.ReporterId;
+        uploader = std::make_unique<game::EventUploader>(journal, upload);
+        game::GameSettings& settings = game::GameSettings::Of(engine);
+        uploader->SetConsent(settings.ShareUsageData());
+        settings.ShareUsageDataChanged = [u = uploader.get()](bool on) { u->SetConsent(on); };
+        engine::log::InfoF("app", "usage data goes to {} when sharing is on", url);
+    }
 
     // Without a seed every launch deals a board of its own; the seed is still written down, so any
     // run can be repeated with --seed.
@@ -166,6 +197,8 @@ int Run(const app::Options& options) {
     // A scene that cannot be built whole (a missing template, a broken data file) ends the run with
     // its reason: playing on in half a scene would hide the fault.
     engine.SetQuitOnSceneBuildFailure(true);
+    // Play time counts from the first frame, whichever scene the run starts in.
+    game::StartAnalytics(engine, data.Game.Analytics, store.get());
     engine.LoadScene(scene);
     engine::log::InfoF("app", "starting scene {} ({})", scene, options.headless ? "headless" : "window");
 

@@ -37,6 +37,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--record-audio", out.recordAudio,
                    "Write everything the game's sound mixer produced as a 16-bit mono WAV FILE (headless: "
                    "mixed at the fixed frame time, so a seeded run records the same sound)");
+    cli.add_flag("--stats", out.stats,
+                 "Print your play: total play time, per stage the starts, clears, failures and best hit "
+                 "points, and the fevers used (from the event journal and the stored progress), then leave");
+    cli.add_flag("--json", out.statsJson, "With --stats: print them as one JSON object")->needs("--stats");
     cli.get_option("--scene")->excludes(stage);
     try {
         cli.parse(argc, argv);

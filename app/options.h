@@ -23,6 +23,8 @@ struct Options {
     bool autoplay = false;    // the built-in player plays
     std::string summary;      // empty: none; otherwise where the built-in player's summary goes
     std::string recordAudio;  // empty: none; otherwise a WAV file of everything the mixer produced
+    bool stats = false;       // print the player's statistics and leave
+    bool statsJson = false;   // ... as one JSON object
 };
 
 // Parses argv. On --help, or on a bad option or value, prints what CLI11 says and returns the exit

@@ -5,13 +5,36 @@
 
 namespace game {
 
-// Each engine reports through its own reporter, kept across scene loads.
+// Each engine reports through its own services, kept across scene loads.
 struct AnalyticsEngineState {
     std::shared_ptr<AnalyticsReporter> reporter = std::make_shared<LogAnalyticsReporter>();
+    std::shared_ptr<AttributionTracker> tracker = std::make_shared<LogAttributionTracker>();
+    std::shared_ptr<SocialPlatformSdk> social = std::make_shared<DesktopSocialPlatform>();
 };
 
+static AnalyticsEngineState& CurrentAnalyticsServices() {
+    return engine::Engine::RequireCurrent().EngineState<AnalyticsEngineState>();
+}
+
 static std::shared_ptr<AnalyticsReporter>& CurrentAnalyticsReporter() {
-    return engine::Engine::RequireCurrent().EngineState<AnalyticsEngineState>().reporter;
+    return CurrentAnalyticsServices().reporter;
+}
+
+void LogAttributionTracker::TrackEvent(const std::string& token) {
+    engine::log::Info("attribution", token);
+}
+
+void DesktopSocialPlatform::Init(std::function<void()> onInitialized, std::function<void(bool)>) {
+    initialized_ = true;
+    if (onInitialized) onInitialized();
+}
+
+void DesktopSocialPlatform::ActivateApp() {
+    engine::log::Info("social", "app activated");
+}
+
+void DesktopSocialPlatform::LogAppEvent(const std::string& name) {
+    engine::log::Info("social", name);
 }
 
 void LogAnalyticsReporter::Report(const std::string& eventName,
@@ -36,6 +59,22 @@ void LogAnalyticsReporter::Report(const std::string& eventName,
 
 void AnalyticsManager::SetReporter(std::shared_ptr<AnalyticsReporter> reporter) {
     CurrentAnalyticsReporter() = reporter ? std::move(reporter) : std::make_shared<LogAnalyticsReporter>();
+}
+
+void AnalyticsManager::SetAttributionTracker(std::shared_ptr<AttributionTracker> tracker) {
+    CurrentAnalyticsServices().tracker = tracker ? std::move(tracker) : std::make_shared<LogAttributionTracker>();
+}
+
+void AnalyticsManager::SetSocialPlatform(std::shared_ptr<SocialPlatformSdk> sdk) {
+    CurrentAnalyticsServices().social = sdk ? std::move(sdk) : std::make_shared<DesktopSocialPlatform>();
+}
+
+AttributionTracker& AnalyticsManager::Attribution() {
+    return *CurrentAnalyticsServices().tracker;
+}
+
+SocialPlatformSdk& AnalyticsManager::SocialPlatform() {
+    return *CurrentAnalyticsServices().social;
 }
 
 void AnalyticsManager::Send(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/analytics_config.h"
 #include "game/common/battle_tuning.h"
 #include "game/common/cell_color.h"
 #include "game/common/game_constants.h"
@@ -42,6 +43,7 @@ struct GameData {
     std::vector<PerkData> PerkTable;
     std::vector<MonsterTemplateInfo> MonsterTemplates;
     std::vector<CellTemplateInfo> CellTemplates;
+    AnalyticsConfig Analytics;
 
     const MonsterTemplateInfo* FindMonsterTemplate(const std::string& id) const;
     const PerkData* FindPerk(const std::string& id) const;

@@ -263,6 +263,48 @@ struct DefinitionOf<GameConstants> {
     }
 };
 
+// Each milestone's token names it to the attribution tracker: two alike would merge two milestones
+// there, and a token of another shape is refused by the tracker without a word.
+template <>
+struct DefinitionOf<AnalyticsConfig> {
+    static constexpr const char* kToken = "a token of six lowercase letters and digits";
+    static constexpr auto Members() {
+        return std::tuple{
+            Member{"ReporterId", &AnalyticsConfig::ReporterId}.Required().NotEmpty("the reporter's id for this game"),
+            Member{"AttributionAppToken", &AnalyticsConfig::AttributionAppToken}.Required().NotEmpty(
+                "the attribution tracker's token for this game"),
+            Member{"SocialAppId", &AnalyticsConfig::SocialAppId}.Required().NotEmpty(
+                "the social platform's id for this game"),
+            Member{"SessionTimeTokens", &AnalyticsConfig::SessionTimeTokens}
+                .Required()
+                .Expect("a list of six tokens, one per play-time milestone (2, 5, 10, 20, 30, 60 minutes)")
+                .Items(kToken),
+            Member{"CollectorUrl", &AnalyticsConfig::CollectorUrl}.Expect("an http:// or https:// address, or \"\"")};
+    }
+    static void Check(AnalyticsConfig& c, const Place& place, Loader&) {
+        const std::string& url = c.CollectorUrl;
+        if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+            place.Refuse("CollectorUrl", "\"" + url + "\" is not an http:// or https:// address");
+        const auto& tokens = c.SessionTimeTokens;
+        if (tokens.size() != 6)
+            place.Refuse("SessionTimeTokens", "a list of " + std::to_string(tokens.size()) +
+                                                  " tokens; six are needed, one per play-time milestone");
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const std::string& t = tokens[i];
+            const bool shaped = t.size() == 6 && std::all_of(t.begin(), t.end(), [](char ch) {
+                                    return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+                                });
+            if (!shaped)
+                Place(place.Item("SessionTimeTokens", i)).Refuse("\"" + t + "\" is not " + kToken);
+            for (size_t j = 0; j < i; ++j)
+                if (tokens[j] == t)
+                    Place(place.Item("SessionTimeTokens", i))
+                        .Refuse("\"" + t + "\" is the token of milestone " + std::to_string(j + 1) +
+                                " too; each milestone needs its own");
+        }
+    }
+};
+
 template <>
 struct DefinitionOf<ColorEnergy> {
     static constexpr auto Members() {
@@ -564,6 +606,7 @@ GameData LoadGameData(const std::string& directory, const MonsterData& monsterDa
     d.TestStage = loader.Read<StageData>(DataFile(directory, "test_stage.json").Root());
 
     d.PerkTable = ReadPerkTable(loader, DataFile(directory, "perks.json"), d.Battle);
+    d.Analytics = loader.Read<AnalyticsConfig>(DataFile(directory, "analytics.json").Root());
     return d;
 }
 

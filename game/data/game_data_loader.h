@@ -3,7 +3,7 @@
 // place and what was expected.
 //
 // Files: game_constants.json, battle_scene.json, monster_templates.json, cell_templates.json,
-// stage_table.json, test_stage.json, perks.json, and the monster data under monsters/ (its templates
+// stage_table.json, test_stage.json, perks.json, analytics.json, and the monster data under monsters/ (its templates
 // hold the hit points the stages count).
 #pragma once
 

@@ -73,6 +73,7 @@ GameSettings::GameSettings(engine::Engine& e, engine::KvStore* kv) : engine(e), 
     vibration = ReadSetting(store, kVibrationKey, 0, 1, kDefaultVibration ? 1 : 0) == 1;
     reducedMotion = ReadSetting(store, kReducedMotionKey, 0, 1, kDefaultReducedMotion ? 1 : 0) == 1;
     battleSpeed = int(ReadSetting(store, kBattleSpeedKey, kDefaultBattleSpeed, kFastBattleSpeed, kDefaultBattleSpeed));
+    shareUsageData = ReadSetting(store, kShareUsageDataKey, 0, 1, kDefaultShareUsageData ? 1 : 0) == 1;
     Apply();
 }
 
@@ -128,6 +129,12 @@ void GameSettings::SetBattleSpeed(int speed) {
 void GameSettings::SetReducedMotion(bool on) {
     reducedMotion = on;
     StoreInt(kReducedMotionKey, on ? 1 : 0);
+}
+
+void GameSettings::SetShareUsageData(bool on) {
+    shareUsageData = on;
+    StoreInt(kShareUsageDataKey, on ? 1 : 0);
+    if (ShareUsageDataChanged) ShareUsageDataChanged(on);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
-// The player's settings: music and effects volume, vibration, reduced motion and the battle speed.
+// The player's settings: music and effects volume, vibration, reduced motion, the battle speed and
+// whether usage data may be shared (sent to the game's collector; off until the player turns it on).
 // They live in the key-value store the progress uses, one integer under each key (volumes as
-// percent, switches as 0 or 1, the speed as 1 or 2), and take effect the moment they are set: the volumes on the audio module's music and
-// effects buses, vibration on the haptics module. Reduced motion is read by whatever moves only for
+// percent, switches as 0 or 1, the speed as 1 or 2), and take effect the moment they are set: the
+// volumes on the audio module's music and effects buses, vibration on the haptics module. Reduced motion is read by whatever moves only for
 // show (wiggles, particle bursts).
 //
 // A stored value that cannot be a setting (another type, out of range, unreadable) counts as never
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/module.h"
@@ -31,6 +33,7 @@ class GameSettings : public engine::Module {
     static constexpr const char* kVibrationKey = "settings_vibration";
     static constexpr const char* kReducedMotionKey = "settings_reduced_motion";
     static constexpr const char* kBattleSpeedKey = "settings_battle_speed";
+    static constexpr const char* kShareUsageDataKey = "settings_share_usage_data";
 
     static constexpr float kDefaultMusicVolume = 1.0f;
     static constexpr float kDefaultEffectsVolume = 1.0f;
@@ -38,6 +41,7 @@ class GameSettings : public engine::Module {
     static constexpr bool kDefaultReducedMotion = false;
     static constexpr int kDefaultBattleSpeed = 1;
     static constexpr int kFastBattleSpeed = 2;
+    static constexpr bool kDefaultShareUsageData = false;
 
     // The engine's settings. The first call adds them, read from the store the game uses
     // (Storage::Store(); none: the defaults, kept for this run only), which must outlive the engine.
@@ -53,6 +57,7 @@ class GameSettings : public engine::Module {
     bool ReducedMotion() const { return reducedMotion; }
     // How many times game time runs in the battle's attack and enemy phases: 1 or 2.
     int BattleSpeed() const { return battleSpeed; }
+    bool ShareUsageData() const { return shareUsageData; }
 
     // Each applies at once and is written to the store (a write the store refuses is logged; the
     // setting still holds for this run).
@@ -62,6 +67,10 @@ class GameSettings : public engine::Module {
     void SetReducedMotion(bool on);
     // Anything but the fast speed is the normal one.
     void SetBattleSpeed(int speed);
+    void SetShareUsageData(bool on);
+
+    // Told of every change of the agreement to share usage data (the uploader listens).
+    std::function<void(bool on)> ShareUsageDataChanged;
 
     // Hands the volumes and the vibration switch to the audio and haptics modules. Modules added
     // later get them at the start of their first frame.
@@ -78,6 +87,7 @@ class GameSettings : public engine::Module {
     bool vibration = kDefaultVibration;
     bool reducedMotion = kDefaultReducedMotion;
     int battleSpeed = kDefaultBattleSpeed;
+    bool shareUsageData = kDefaultShareUsageData;
     const void* appliedAudio = nullptr;
     const void* appliedHaptics = nullptr;
 };

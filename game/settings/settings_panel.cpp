@@ -113,6 +113,11 @@ void UISettingsPanel::Awake() {
             if (UISettingsPanel* p = self.Get())
                 if (GameSettings* s = SettingsOfPanel(*p)) s->SetReducedMotion(on);
         });
+    if (auto* sw = shareUsageDataSwitch.Get())
+        sw->onChanged.Subscribe([self](bool on) {
+            if (UISettingsPanel* p = self.Get())
+                if (GameSettings* s = SettingsOfPanel(*p)) s->SetShareUsageData(on);
+        });
     if (auto* b = closeButton.Get()) b->onClick.Subscribe(engine::BindWeak(this, &UISettingsPanel::Close));
 }
 
@@ -131,6 +136,7 @@ void UISettingsPanel::Refresh() {
     if (auto* t = effectsValueText.Get()) t->text = VolumeText(s->EffectsVolume());
     if (auto* sw = vibrationSwitch.Get()) sw->Show(s->Vibration());
     if (auto* sw = reducedMotionSwitch.Get()) sw->Show(s->ReducedMotion());
+    if (auto* sw = shareUsageDataSwitch.Get()) sw->Show(s->ShareUsageData());
 }
 
 void UISettingsPanel::OnMusic(float value) {
@@ -172,7 +178,7 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
     Object& panel = kit::AddFill(parent, "SettingsPanel").GetObject();
     kit::AddDim(panel, "Dim", Color(0.02f, 0.03f, 0.08f, 0.6f));
 
-    Object& card = kit::AddImage(panel, "Card", kit::Anchor::Middle, {90, 370, kSettingsCardWidth, 1190},
+    Object& card = kit::AddImage(panel, "Card", kit::Anchor::Middle, {90, 275, kSettingsCardWidth, 1370},
                                  game::hud::art::kPanelCard)
                        .GetObject();
     kit::AddLabel(card, "Title", kit::Anchor::Inside, {0, 40, kSettingsCardWidth, 110},
@@ -196,8 +202,13 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
                kSettingsHintColour);
     UISettingsSwitch& reduced = AddSwitch(card, "ReducedMotionSwitch", {610, 830, 220, 110});
 
+    AddRowText(card, "ShareUsageDataText", {70, 1030, 520, 110}, UISettingsPanel::kShareUsageDataText);
+    AddRowText(card, "ShareUsageDataHint", {70, 1140, 760, 50}, UISettingsPanel::kShareUsageDataHint, 32,
+               kSettingsHintColour);
+    UISettingsSwitch& share = AddSwitch(card, "ShareUsageDataSwitch", {610, 1030, 220, 110});
+
     ui::Button& close =
-        AddPressScale(kit::AddButton(card, "Close", kit::Anchor::Inside, {250, 1030, 400, 130},
+        AddPressScale(kit::AddButton(card, "Close", kit::Anchor::Inside, {250, 1215, 400, 130},
                                      game::hud::art::kButtonPrimary, UISettingsPanel::kCloseText, 52));
 
     auto& view = panel.AddComponentWith<UISettingsPanel>([&](UISettingsPanel& p) {
@@ -207,6 +218,7 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
         p.effectsValueText = engine::WeakOf(&effectsValue);
         p.vibrationSwitch = engine::WeakOf(&vibration);
         p.reducedMotionSwitch = engine::WeakOf(&reduced);
+        p.shareUsageDataSwitch = engine::WeakOf(&share);
         p.closeButton = engine::WeakOf(&close);
     });
     panel.SetActive(false);

@@ -59,11 +59,13 @@ class UISettingsPanel : public engine::Component {
     static constexpr const char* kVibrationText = "Vibration";
     static constexpr const char* kReducedMotionText = "Reduced motion";
     static constexpr const char* kReducedMotionHint = "No wiggles or big bursts of sparks";
+    static constexpr const char* kShareUsageDataText = "Share usage data";
+    static constexpr const char* kShareUsageDataHint = "Send what you play to the game's makers";
     static constexpr const char* kCloseText = "DONE";
 
     engine::Weak<engine::ui::Slider> musicSlider, effectsSlider;
     engine::Weak<engine::ui::Label> musicValueText, effectsValueText;
-    engine::Weak<UISettingsSwitch> vibrationSwitch, reducedMotionSwitch;
+    engine::Weak<UISettingsSwitch> vibrationSwitch, reducedMotionSwitch, shareUsageDataSwitch;
     engine::Weak<engine::ui::Button> closeButton;
 
     // Shows the panel with the settings as they are now; onClose runs when the player closes it.

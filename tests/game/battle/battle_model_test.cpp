@@ -439,6 +439,24 @@ TEST(BattleModelResult, AWinOnTheTestStageRunsItsSequenceWithoutStoringOrReporti
     EXPECT_TRUE(s.core.replayWin->ActiveSelf());
 }
 
+TEST(BattleModelResult, AClearReportsThisBattlesHitPointsNotTheStoredRecords) {
+    BattleScene s(0);
+    game::Storage::StageClear(0, {100, 0, 0, 0, 0});
+    s.Model()->Hurt(s.Model()->playerMaxHp / 2);
+    s.Model()->Win();
+    ASSERT_EQ(s.analytics->Count("STAGE_CLEAR"), 1);
+    EXPECT_EQ(s.analytics->Events.back().Parameters,
+              (std::vector<game::AnalyticsParameter>{{"stageIdx", 0}, {"hpPercent", 50}}));
+}
+
+TEST(BattleModelResult, ALossOnTheTestStageIsReportedWithStageIdxMinusOne) {
+    BattleScene s(test_support::Selection::kNothing);
+    ASSERT_EQ(game::StageDataHolder::StageIdx, -1);
+    s.Model()->Lose();
+    ASSERT_EQ(s.analytics->Count("STAGE_FAIL"), 1);
+    EXPECT_EQ(s.analytics->Events.back().Parameters, (std::vector<game::AnalyticsParameter>{{"stageIdx", -1}}));
+}
+
 TEST(BattleModelResult, AClearTheStoreRefusesIsLoggedAndTheWinGoesOn) {
     ErrorLog errors;
     BattleScene s(4);  // stage 5 on a fresh store: not the live stage

@@ -96,6 +96,7 @@ TEST(AuthoredDataRefusal, AMisspeltMemberInAnyFileIsRefusedWithFileAndPointer) {
         {"battle_scene.json", "/TurnManager", "EnemyTurnTim"},
         {"battle_scene.json", "/StageStartNoticeUI", "ClipSecond"},
         {"monster_templates.json", "/Templates/1", "Idd"},
+        {"analytics.json", "", "SocialAppID"},
     };
     for (const Misspelling& c : cases) {
         const std::string where = std::string(c.object) + "/" + c.member;
@@ -340,6 +341,43 @@ TEST(AuthoredDataRefusal, MonsterHitPointsComeFromTheMonsterTemplatesAlone) {
          {"/Templates/9/Id: expected the id of a monster template in", "monsters/monsters.json",
           "\"dragon\""}},
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuthoredDataRefusal, PlayTimeTokensMustBeSixDistinctShortLowercaseTokens) {
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        const char* pointer;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"five tokens", [](Json& t) { t.erase(t.size() - 1); }, "/SessionTimeTokens", "six are needed"},
+        {"seven tokens", [](Json& t) { t.push_back("zz99zz"); }, "/SessionTimeTokens", "six are needed"},
+        {"upper case", [](Json& t) { t[1] = "AB12cd"; }, "/SessionTimeTokens/1", "six lowercase letters and digits"},
+        {"too short", [](Json& t) { t[3] = "ab12c"; }, "/SessionTimeTokens/3", "six lowercase letters and digits"},
+        {"a sign", [](Json& t) { t[0] = "ab-12c"; }, "/SessionTimeTokens/0", "six lowercase letters and digits"},
+        {"two alike", [](Json& t) { t[4] = t[1]; }, "/SessionTimeTokens/4", "token of milestone 2 too"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedDataCopy d;
+        d.Edit("analytics.json", [&](Json& j) { c.edit(j["SessionTimeTokens"]); });
+        const std::string error = BattleDataRefusal(d);
+        EXPECT_NE(error.find(d.NameOf("analytics.json") + " at " + c.pointer), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    ShippedDataCopy d;
+    d.Edit("analytics.json", [](Json& j) { j["SocialAppId"] = ""; });
+    EXPECT_NE(BattleDataRefusal(d).find("SocialAppId"), std::string::npos);
+    ShippedDataCopy u;
+    u.Edit("analytics.json", [](Json& j) { j["CollectorUrl"] = "ftp://collector.example/events"; });
+    EXPECT_NE(BattleDataRefusal(u).find("/CollectorUrl: \"ftp://collector.example/events\" is not an http"),
+              std::string::npos)
+        << BattleDataRefusal(u);
 }
 
 }  // namespace

@@ -135,6 +135,35 @@ TEST_F(GameMenuTest, TheBattleGoesOnWhileThePanelIsShown) {
     EXPECT_TRUE(Panel().ActiveInHierarchy());
 }
 
+TEST_F(GameMenuTest, SharingUsageDataIsOffUntilThePlayerTurnsItOnAndTheChangeIsPassedOn) {
+    game::GameSettings& settings = game::GameSettings::Of(e);
+    std::vector<bool> told;
+    settings.ShareUsageDataChanged = [&told](bool on) { told.push_back(on); };
+    EXPECT_FALSE(settings.ShareUsageData());
+    EXPECT_FALSE(store->HasKey(game::GameSettings::kShareUsageDataKey));
+
+    Back();
+    Tap(menu->settingsButton.Get()->GetObject());
+    ASSERT_TRUE(Settings().IsShown());
+    game::UISettingsSwitch* share = Settings().shareUsageDataSwitch.Get();
+    ASSERT_NE(share, nullptr);
+    EXPECT_FALSE(share->IsOn());
+    Tap(share->GetObject());
+    EXPECT_TRUE(settings.ShareUsageData());
+    EXPECT_TRUE(share->IsOn());
+    EXPECT_EQ(store->GetInt(game::GameSettings::kShareUsageDataKey, -1), 1);
+    Tap(share->GetObject());
+    EXPECT_EQ(store->GetInt(game::GameSettings::kShareUsageDataKey, -1), 0);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    // Every row of the card, the new one too, sits above the close button.
+    const engine::Rect shareRect = share->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const engine::Rect closeRect =
+        Settings().closeButton.Get()->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    EXPECT_LE(shareRect.y + shareRect.h, closeRect.y);
+    EXPECT_LE(closeRect.y + closeRect.h, 1920.0f);
+    settings.ShareUsageDataChanged = nullptr;
+}
+
 TEST_F(GameMenuTest, SettingsOpenFromThePanelApplyAtOnceAndCloseBackToIt) {
     auto& audio = e.AddModule<engine::Audio>();
     Run(1);  // the settings reach the audio module on its first frame
