@@ -89,7 +89,7 @@ void BuildTurnIndicator(Object& layer, BattleHud& hud) {
     Object& root =
         kit::AddCentred(layer, "TurnCount", kit::Anchor::Middle, {40, kBandTop + 2, kTurnW, 122}).GetObject();
     auto& image = kit::AddImage(root, "Picture", kit::Anchor::Inside, {0, 0, kTurnW, 122}, art::kTurnPlayer3);
-    auto& caption = kit::AddLabel(root, "Caption", kit::Anchor::Inside, {0, 84, kTurnW, 36}, "YOUR TURN", 28);
+    auto& caption = kit::AddLabel(root, "Caption", kit::Anchor::Inside, {12, 84, kTurnW - 24, 36}, "YOUR TURN", 28);
     // Where the pictures of one to three touches draw their digit.
     auto& number = kit::AddLabel(root, "Touches", kit::Anchor::Inside, {8, 8, 84, 76}, "", 64);
     root.AddComponentWith<engine::Animator>(
@@ -140,11 +140,14 @@ void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size
     unlock.OnOff(false);
 
     // Tooltip above the gauge while it is held.
-    Object& tip =
-        kit::AddImage(layer, std::string("Hint") + look.name, kit::Anchor::Middle,
-                      {std::clamp(look.x + kGaugeHoldW / 2 - 150, 40.0f, 740.0f), kBandTop - 150, 300, 130}, art::kBubble)
-            .GetObject();
-    kit::AddLabel(tip, "Text", kit::Anchor::Inside, {12, 8, 276, 104}, look.hint, 32);
+    constexpr float kTipW = 460, kTipH = 240;
+    Object& tip = kit::AddImage(layer, std::string("Hint") + look.name, kit::Anchor::Middle,
+                                {std::clamp(look.x + kGaugeHoldW / 2 - kTipW / 2, 40.0f, 1040.0f - kTipW),
+                                 kBandTop - kTipH - 4, kTipW, kTipH},
+                                art::kBubble)
+                      .GetObject();
+    kit::AddLabel(tip, "Text", kit::Anchor::Inside, {18, 10, kTipW - 36, kTipH * 80 / 92 - 20}, look.hint, 36,
+                  Color::White(), TextAlign::MiddleCenter, kit::TextFit::Wrap);
     root.AddComponentWith<UIHoldInteraction>([&](UIHoldInteraction& h) {
         h.holdTime = 0.35f;
         h.target = tip.Handle();
@@ -166,14 +169,14 @@ void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size
 }
 
 void BuildCounts(Object& layer, BattleHud& hud) {
-    const kit::BadgeLook countLook{art::kCountBadge, {10, 9, 44, 44}, art::kPaw, {56, 0, 78, 62}, 44,
+    const kit::BadgeLook countLook{art::kCountBadge, {10, 9, 44, 44}, art::kPaw, {54, 0, 74, 62}, 44,
                                    Color::White(),   "Paw",           "Count"};
     kit::Badge badge =
         kit::AddBadge(layer, "BasicAttack", kit::Anchor::Middle, {470, 1004, 140, 62}, countLook, "0");
     hud.basicAttack = engine::WeakOf(&badge.root->AddComponentWith<BasicAttackCountUI>(
         [&](BasicAttackCountUI& b) { b.text = engine::WeakOf(badge.text); }));
 
-    Object& sum = kit::AddCentred(layer, "AttackSum", kit::Anchor::Middle, {426, 934, 228, 70}).GetObject();
+    Object& sum = kit::AddCentred(layer, "AttackSum", kit::Anchor::Middle, {426, 942, 228, 60}).GetObject();
     // Unseen until the first sum.
     auto& label = kit::Write(sum, "", 56, Color(kSumColor.r, kSumColor.g, kSumColor.b, 0.0f));
     sum.AddComponent<UiAnimProps>();
