@@ -27,6 +27,7 @@
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
 #include "game/ui/ui_hold_interaction.h"
+#include "game/ui/ui_result_stats.h"
 #include "game/widgets/hud_art.h"
 #include "lib/engine/orthographic_camera_scaler.h"
 
@@ -65,18 +66,21 @@ PlayerAttackSetup AttackSetup(const BattleSceneData& data, const BattleHud& hud)
 
 // The "+n" of a chain waits until the board is still and every trail has landed.
 void LinkBoardToHud(const BoardScene& board, const BattleHud& hud) {
-    AttackCountSumUI* sum = hud.attackSum.Get();
-    if (!sum) return;
     engine::Weak<CellManager> manager = board.manager;
-    sum->CurState = [manager] {
-        const CellManager* m = manager.Get();
-        return m ? BoardChainState(int(m->CurState())) : BoardChainState::Idle;
-    };
-    sum->TrailRemainCount = [] { return FxTrail::TrailRemainCount(); };
+    if (AttackCountSumUI* sum = hud.attackSum.Get()) {
+        sum->CurState = [manager] {
+            const CellManager* m = manager.Get();
+            return m ? BoardChainState(int(m->CurState())) : BoardChainState::Idle;
+        };
+        sum->TrailRemainCount = [] { return FxTrail::TrailRemainCount(); };
+    }
+    if (UIResultStats* stats = hud.resultStats.Get())
+        stats->LongestChain = [manager] {
+            const CellManager* m = manager.Get();
+            return m ? m->Stats().LongestChain : 0;
+        };
 }
 
-// The bubble each colour gauge shows while it is held: it tells what the colour's perks do, or what
-// the colour still waits for, in place of its fixed caption.
 // The HUD's texts show a colour inline as <sprite=N>, N the colour's number: its symbol, as on its
 // gauge. Only a run that draws has the pictures to set.
 void RegisterColourSymbols(engine::Engine& e) {
@@ -91,6 +95,8 @@ void RegisterColourSymbols(engine::Engine& e) {
     renderer->Text().RegisterSpriteSet(engine::ui::kDefaultUiSpriteSet, std::move(symbols));
 }
 
+// The bubble each colour gauge shows while it is held: it tells what the colour's perks do, or what
+// the colour still waits for, in place of its fixed caption.
 std::array<engine::Object*, 4> TooltipBubbles(const BattleHud& hud) {
     std::array<engine::Object*, 4> bubbles{};
     for (size_t i = 0; i < bubbles.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/support/shipped_battle_test.h"
 #include "game/ui/player_exp_ui.h"
+#include "game/ui/ui_result_stats.h"
 #include "game/ui/ui_turn_count.h"
 
 namespace {
@@ -156,6 +157,9 @@ TEST_F(HudTextFitTest, EveryHudTextAtItsLongestStaysInsideItsShape) {
         {"HudMiddle/AttackSum", "HudMiddle/Back", "+999"},
         {"HudMiddle/Fever/FeverButton/Face/Caption", "HudMiddle/Fever/FeverButton/Face", "FEVER"},
     };
+    const std::string stats = game::UIResultStats::Describe({999, 99, 99, 59 * 60 + 59});
+    cases.push_back({"Results/WinPanel/Card/Stats", "Results/WinPanel/Card", stats});
+    cases.push_back({"Results/LosePanel/Card/Stats", "Results/LosePanel/Card", stats});
     const std::pair<const char*, game::CellColor> colours[] = {{"Blue", game::CellColor::Blue},
                                                               {"Purple", game::CellColor::Purple},
                                                               {"Yellow", game::CellColor::Yellow},
