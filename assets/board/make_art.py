@@ -34,6 +34,15 @@ SYMBOLS = {
 }
 LEAF_VEIN = "M34 66 C44 56 52 48 62 38"
 
+# A white symbol all but vanishes on the light yellow body, so the bolt is drawn dark with a light
+# rim instead: (symbol fill, outline) on a cell; the others keep white with their dark outline.
+CELL_INK = {"yellow": ("#4A2E00", "#FFF4CC")}
+
+
+def cell_symbol(name, dark, scale=1.0):
+    fill, outline = CELL_INK.get(name, ("#FFFFFF", dark))
+    return symbol(name, outline, scale, fill)
+
 
 def defs(name, fill, light, dark):
     return f"""<defs>
@@ -63,7 +72,7 @@ def cell(name):
 {defs(name, fill, light, dark)}
 <circle cx="50" cy="50" r="47" fill="url(#body_{name})" stroke="{dark}" stroke-width="3"/>
 {shine()}
-{symbol(name, dark)}
+{cell_symbol(name, dark)}
 </svg>
 """
 
@@ -79,7 +88,7 @@ def upgraded(name):
 <circle cx="50" cy="50" r="47" fill="#FFE27A" stroke="#B88A00" stroke-width="2"/>
 <circle cx="50" cy="50" r="40" fill="url(#body_{name})" stroke="#FFF6CC" stroke-width="2.5"/>
 {shine()}
-{symbol(name, dark, 0.92)}
+{cell_symbol(name, dark, 0.92)}
 {sparkles}
 </svg>
 """

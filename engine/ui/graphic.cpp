@@ -36,6 +36,7 @@ void Label::FillDrawItem(UiDrawItem& item) const {
     item.fontSize = fontSize;
     item.alignment = alignment;
     item.wrap = wrap;
+    item.shrinkToFit = shrinkToFit;
 }
 
 void RectMask::Awake() {

@@ -80,6 +80,8 @@ class Label : public Graphic {
     float fontSize = 36.0f;  // layout units
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
+    // Drawn smaller when it does not fit its rectangle, rather than spilling over it.
+    bool shrinkToFit = false;
 
     void FillDrawItem(UiDrawItem& item) const override;
 };

@@ -47,6 +47,7 @@ struct UiDrawItem {
     float fontSize = 0.0f;  // pixels
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
+    bool shrinkToFit = false;
 };
 
 std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine);

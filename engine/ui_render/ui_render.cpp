@@ -182,6 +182,26 @@ void UiPainter::DrawImage(Renderer& renderer, const UiDrawItem& item) {
     if (texture) DrawTexturePart(renderer, texture, piece.uv, piece.screen, color, angle, item.pivot);
 }
 
+TextLayout LayoutLabelText(Renderer& renderer, std::string_view text, const TextStyle& style, Vec2 box) {
+    TextLayout layout = LayoutRichText(renderer, text, style, box);
+    const int smallest = std::max(1, int(std::ceil(float(style.FontSize) * kLabelMinShrink)));
+    TextStyle smaller = style;
+    // Glyph widths do not scale exactly with the size, so a few tries close in on the fitting one.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const Vec2 content = layout.ContentSize;
+        const bool wide = box.x > 0.0f && content.x > box.x + 0.5f;
+        const bool tall = box.y > 0.0f && content.y > box.y + 0.5f;
+        if ((!wide && !tall) || smaller.FontSize <= smallest) break;
+        float scale = 1.0f;
+        if (wide) scale = std::min(scale, box.x / content.x);
+        if (tall) scale = std::min(scale, box.y / content.y);
+        const int next = std::min(smaller.FontSize - 1, int(std::floor(float(smaller.FontSize) * scale)));
+        smaller.FontSize = std::max(smallest, next);
+        layout = LayoutRichText(renderer, text, smaller, box);
+    }
+    return layout;
+}
+
 void UiPainter::DrawLabel(Renderer& renderer, const UiDrawItem& item) {
     if (item.text.empty() || item.fontSize < 0.5f) return;
     // The layout is made opaque and faded as it is drawn, so a fading label is laid out once.
@@ -191,6 +211,7 @@ void UiPainter::DrawLabel(Renderer& renderer, const UiDrawItem& item) {
                  {item.screenRect.w, item.screenRect.h},
                  item.alignment,
                  item.wrap,
+                 item.shrinkToFit,
                  opaque};
     CachedLabel& cached = labels_[item.objectId];
     if (!(cached.key == key) || cached.layout.Lines.empty()) {
@@ -201,7 +222,8 @@ void UiPainter::DrawLabel(Renderer& renderer, const UiDrawItem& item) {
         style.VAlign = VerticalOf(item.alignment);
         style.Wrap = item.wrap;
         style.SpriteSet = settings_.SpriteSet;
-        cached.layout = LayoutRichText(renderer, item.text, style, key.box);
+        cached.layout = item.shrinkToFit ? LayoutLabelText(renderer, item.text, style, key.box)
+                                         : LayoutRichText(renderer, item.text, style, key.box);
         cached.key = std::move(key);
     }
     cached.seen = pass_;

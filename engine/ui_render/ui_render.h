@@ -57,6 +57,12 @@ ImagePiece FilledPiece(const UiDrawItem& item, const Rect& rect);
 // placed so that the pivot keeps its place in both. A size with a zero side leaves rect as it is.
 Rect FitPreservingAspect(const Rect& rect, Vec2 pivot, Vec2 nativeSize);
 
+// Lays a shrinking label's text out in its box (pixels) as the pass draws it: text that does not fit (wider than
+// the box, or taller when wrapped) is laid out again smaller, down to kLabelMinShrink of its size, so
+// a long value shrinks inside its shape instead of spilling over it.
+inline constexpr float kLabelMinShrink = 0.5f;
+TextLayout LayoutLabelText(Renderer& renderer, std::string_view text, const TextStyle& style, Vec2 box);
+
 // Paints draw items. It keeps the layout of each label between frames (text layout measures every
 // glyph run) and reports an unknown material once.
 class UiPainter {
@@ -74,6 +80,7 @@ class UiPainter {
         Vec2 box{};
         TextAlign alignment{};
         bool wrap = true;
+        bool shrink = false;
         Color color;
         bool operator==(const LabelKey&) const = default;
     };

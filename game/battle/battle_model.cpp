@@ -134,6 +134,7 @@ void BattleModel::SetFeverGauge(int value) {
 
 void BattleModel::Hurt(int damage) {
     curHp = std::clamp(curHp - damage, 0, playerMaxHp);
+    ++hurtCount;
     PlaySound(Sfx::PlayerHurt);
     if (Links.PlayerAttacked) Links.PlayerAttacked();
     if (curHp < 1) Lose();

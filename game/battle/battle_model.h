@@ -57,6 +57,9 @@ class BattleModel : public TesselLib::Engine::SingletonBehaviourOnScene<BattleMo
 
     // --- state ---
     int playerCurHp() const { return curHp; }
+    // Strikes taken so far: a damage event raised right after one is the player's own, which the
+    // HUD shows apart from the damage the player deals.
+    int HurtCount() const { return hurtCount; }
     int FeverGaugeCur = 0;
     int FeverGaugeBefore = 0;
     int playerMaxHp = 100;
@@ -120,6 +123,7 @@ class BattleModel : public TesselLib::Engine::SingletonBehaviourOnScene<BattleMo
 
     Authored authored;
     int curHp = 0;
+    int hurtCount = 0;
     std::optional<game::ExpModel> expModel;
     std::optional<game::BuffModel> buffModel;
     ResultState result = ResultState::Playing;

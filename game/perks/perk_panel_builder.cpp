@@ -1,5 +1,6 @@
 #include "game/perks/perk_panel_builder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -137,6 +138,12 @@ PerkPanel BuildPerkPanel(engine::Engine& e, engine::Object& canvasRoot, const Ga
     return out;
 }
 
+engine::Rect PerkTooltipTextArea(engine::Vec2 bubble) {
+    // The bubble's picture gives its lowest eighth to the tail.
+    const float body = bubble.y * (80.0f / 92.0f);
+    return {18, 10, std::max(0.0f, bubble.x - 36), std::max(0.0f, body - 20)};
+}
+
 engine::Weak<UIPerkTooltipManager> BuildPerkTooltips(engine::Engine& e, engine::Object& parent,
                                                      const std::array<engine::Object*, 4>& areas,
                                                      const GameData& data, const BulletTemplateSet& bullets) {
@@ -151,14 +158,18 @@ engine::Weak<UIPerkTooltipManager> BuildPerkTooltips(engine::Engine& e, engine::
         engine::Object* area = areas[i];
         if (!area) continue;
         ui::RectTransform& root = kit::AddFill(*area, "PerkTooltip");
-        auto group = [&](const char* name, engine::Color back, engine::Color ink) {
-            engine::Object& g = kit::AddFillImage(root.GetObject(), name, "", back).GetObject();
-            auto& label = kit::Write(kit::AddFill(g, "Text", {8, 4}).GetObject(), "", 26, ink,
-                                     ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
+        // The words sit in the bubble's rounded body, clear of its rim and of the tail below it.
+        const engine::Vec2 bubble = area->GetComponent<ui::RectTransform>()->Size();
+        const engine::Rect words = PerkTooltipTextArea(bubble);
+        auto group = [&](const char* name, engine::Color ink) {
+            engine::Object& g = kit::AddFill(root.GetObject(), name).GetObject();
+            auto& label = kit::AddLabel(g, "Text", kit::Anchor::Inside, words, "", kPerkTooltipFontSize, ink,
+                                        ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
             return engine::WeakOf(&label);
         };
-        auto locked = group("Locked", engine::Color(0, 0, 0, 0.55f), engine::Color(0.75f, 0.75f, 0.78f, 1));
-        auto unlocked = group("Unlocked", engine::Color(0, 0, 0, 0.35f), engine::Color::White());
+        // The bubble is the tooltip's back: nothing is drawn over its rounded corners.
+        auto locked = group("Locked", engine::Color(0.86f, 0.87f, 0.93f, 1));
+        auto unlocked = group("Unlocked", engine::Color::White());
         tooltips[i] = engine::WeakOf(&root.GetObject().AddComponentWith<UIPerkTooltip>(
             [&](UIPerkTooltip& t) { t.SetLabels(locked, unlocked); }));
     }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ inline constexpr const char* kPerkSlotCardSprite = "perks/slot_card.svg";
 // manager hands its perk levels to the battle model's win record (Links.PerkLevel) before its first
 // frame. data must outlive the scene.
 PerkPanel BuildPerkPanel(engine::Engine& engine, engine::Object& canvasRoot, const GameData& data);
+
+// Where a tooltip's words go inside a speech bubble of the given size, and how large they are drawn.
+inline constexpr float kPerkTooltipFontSize = 32.0f;
+engine::Rect PerkTooltipTextArea(engine::Vec2 bubble);
 
 // Adds the tooltip manager and one tooltip inside each of the areas given for Blue, Purple, Yellow
 // and Green (UI objects of the HUD; each tooltip stretches over its area). A null area gets none.

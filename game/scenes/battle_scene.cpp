@@ -6,6 +6,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui_render/ui_render.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/battle/battle_model.h"
@@ -25,6 +27,8 @@
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
 #include "game/ui/ui_hold_interaction.h"
+#include "game/ui/ui_result_stats.h"
+#include "game/widgets/hud_art.h"
 #include "lib/engine/orthographic_camera_scaler.h"
 
 namespace game {
@@ -62,14 +66,33 @@ PlayerAttackSetup AttackSetup(const BattleSceneData& data, const BattleHud& hud)
 
 // The "+n" of a chain waits until the board is still and every trail has landed.
 void LinkBoardToHud(const BoardScene& board, const BattleHud& hud) {
-    AttackCountSumUI* sum = hud.attackSum.Get();
-    if (!sum) return;
     engine::Weak<CellManager> manager = board.manager;
-    sum->CurState = [manager] {
-        const CellManager* m = manager.Get();
-        return m ? BoardChainState(int(m->CurState())) : BoardChainState::Idle;
-    };
-    sum->TrailRemainCount = [] { return FxTrail::TrailRemainCount(); };
+    if (AttackCountSumUI* sum = hud.attackSum.Get()) {
+        sum->CurState = [manager] {
+            const CellManager* m = manager.Get();
+            return m ? BoardChainState(int(m->CurState())) : BoardChainState::Idle;
+        };
+        sum->TrailRemainCount = [] { return FxTrail::TrailRemainCount(); };
+    }
+    if (UIResultStats* stats = hud.resultStats.Get())
+        stats->LongestChain = [manager] {
+            const CellManager* m = manager.Get();
+            return m ? m->Stats().LongestChain : 0;
+        };
+}
+
+// The HUD's texts show a colour inline as <sprite=N>, N the colour's number: its symbol, as on its
+// gauge. Only a run that draws has the pictures to set.
+void RegisterColourSymbols(engine::Engine& e) {
+    engine::Renderer* renderer = e.GetModule<engine::Renderer>();
+    if (!renderer) return;
+    std::vector<engine::Sprite> symbols(size_t(CellColor::Green) + 1);
+    symbols[size_t(CellColor::Heart)] = engine::Sprite(hud::art::kHeart);
+    symbols[size_t(CellColor::Blue)] = engine::Sprite(hud::art::kSymbolBlue);
+    symbols[size_t(CellColor::Purple)] = engine::Sprite(hud::art::kSymbolPurple);
+    symbols[size_t(CellColor::Yellow)] = engine::Sprite(hud::art::kSymbolYellow);
+    symbols[size_t(CellColor::Green)] = engine::Sprite(hud::art::kSymbolGreen);
+    renderer->Text().RegisterSpriteSet(engine::ui::kDefaultUiSpriteSet, std::move(symbols));
 }
 
 // The bubble each colour gauge shows while it is held: it tells what the colour's perks do, or what
@@ -149,6 +172,7 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     engine::ui::Canvas& perkCanvas = engine::ui::CreateCanvas(e, "PerkCanvas", kPerkCanvasOrder);
     s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
     BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud), data.Game, data.Bullets);
+    RegisterColourSymbols(e);
 
     engine::ui::Canvas& menuCanvas = engine::ui::CreateCanvas(e, "MenuCanvas", kMenuCanvasOrder);
     s.menu = engine::WeakOf(&BuildGameMenu(e, menuCanvas.GetObject()));

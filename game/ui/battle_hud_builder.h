@@ -33,6 +33,7 @@ struct BattleCore;
 struct GameData;
 class PlayerHpUI;
 class PlayerExpUI;
+class UIResultStats;
 class BasicAttackCountUI;
 class AttackCountSumUI;
 class ColorEnergySliderUI;
@@ -65,6 +66,7 @@ struct BattleHud {
     engine::Weak<UIFeverTimeBar> feverTime;
     engine::Weak<UITurnCount> turnCount;
     engine::Weak<UIResultWin> resultWin;
+    engine::Weak<UIResultStats> resultStats;
     engine::Weak<UIResultButtons> winButtons, loseButtons;
     engine::Weak<DamageUISpanwer> damageNumbers;
     engine::Weak<engine::Object> healAnchor;

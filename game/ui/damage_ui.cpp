@@ -16,6 +16,10 @@ void DamageUI::SetHeal(engine::Vec2 world, int value) {
     Show(world, value, "+", kHealColor);
 }
 
+void DamageUI::SetTaken(engine::Vec2 world, int damage) {
+    Show(world, damage, "-", kTakenColor);
+}
+
 void DamageUI::Show(engine::Vec2 world, int amount, const char* sign, engine::Color color) {
     engine::Object& o = GetObject();
     o.SetActive(true);

@@ -1,5 +1,6 @@
 #include "game/ui/damage_ui_spanwer.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
@@ -23,6 +24,7 @@ void DamageUISpanwer::Start() {
     if (!model) return;
     damageToken = model->OnDamage.Subscribe([this](int d, engine::Vec2 p) { OnDamage(d, p); });
     healToken = model->OnHeal.Subscribe([this](int v, engine::Vec2 p) { OnHeal(v, p); });
+    seenHurts = model->HurtCount();
     subscribed = true;
 }
 
@@ -46,8 +48,50 @@ DamageUI* DamageUISpanwer::Create() {
     return number;
 }
 
+namespace {
+// Where a crowded number may start instead, nearest first, in UI units (y up): above, then to either
+// side half a row up, then further rows.
+constexpr engine::Vec2 kDamageNumberSpots[] = {
+    {0, 0},     {0, 60},   {-140, 30}, {140, 30}, {0, 120},  {-140, 90},  {140, 90},   {-140, -30},
+    {140, -30}, {0, -60},  {0, 180},   {-140, 150}, {140, 150}, {-280, 60}, {280, 60}, {0, 240},
+};
+}  // namespace
+
+engine::Vec2 DamageUISpanwer::FreeStart(engine::Vec2 ui) const {
+    const double now = GetEngine().GetTime().time;
+    for (const engine::Vec2 spot : kDamageNumberSpots) {
+        const engine::Vec2 at = ui + spot;
+        bool crowded = false;
+        for (const RecentNumber& r : recent)
+            if (now - r.time < kSpreadSeconds && std::abs(r.ui.x - at.x) < kNumberGap.x &&
+                std::abs(r.ui.y - at.y) < kNumberGap.y)
+                crowded = true;
+        if (!crowded) return at;
+    }
+    // Every spot is taken: a burst this big overlaps somewhere; the place of the hit is the least
+    // misleading.
+    return ui;
+}
+
+void DamageUISpanwer::Remember(engine::Vec2 ui) {
+    recent[nextRecent] = {ui, GetEngine().GetTime().time};
+    nextRecent = (nextRecent + 1) % recent.size();
+}
+
 void DamageUISpanwer::OnDamage(int damage, engine::Vec2 position) {
-    pool->Get()->Set(position, damage);
+    const engine::Engine& e = GetEngine();
+    const engine::Vec2 ui = FreeStart(WorldToUiPoint(e, position));
+    Remember(ui);
+    const engine::Vec2 at = UiToWorldPoint(e, ui);
+    // A monster's strike hurts the player right before it raises the damage event.
+    const BattleModel* model = BattleModel::Instance();
+    const int hurts = model ? model->HurtCount() : seenHurts;
+    DamageUI* number = pool->Get();
+    if (hurts != seenHurts)
+        number->SetTaken(at, damage);
+    else
+        number->Set(at, damage);
+    seenHurts = hurts;
 }
 
 void DamageUISpanwer::OnHeal(int value, engine::Vec2 position) {

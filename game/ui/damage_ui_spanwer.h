@@ -1,8 +1,11 @@
 // Floating damage and heal numbers for the battle: listens to the battle's damage and heal events
 // and shows a pooled number for each, so hits reuse hidden numbers instead of creating objects.
 // Heal numbers appear by the heal anchor (next to the hit-point bar) wherever the hearts were.
+// A damage number that would start on top of another one started a moment ago (hits landing on one
+// monster together) starts beside or above it instead, so each stays readable.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,6 +22,10 @@ class DamageUISpanwer : public engine::Component {
     static constexpr int kDefaultCapacity = 10;
     static constexpr int kMaxSize = 10000;
     static constexpr float kHealScatter = 0.5f;  // world units around the anchor
+    // Two numbers whose starts are closer than this on both axes (UI units) would overlap.
+    static constexpr engine::Vec2 kNumberGap{140.0f, 60.0f};
+    // For how long (game seconds) a started number still keeps the next ones off its place.
+    static constexpr float kSpreadSeconds = 0.6f;
 
     std::string prefab;  // the number's template; its root carries a DamageUI
     engine::Weak<engine::Object> healAnchor;
@@ -37,7 +44,18 @@ class DamageUISpanwer : public engine::Component {
     void OnDestroy() override;
 
   private:
+    struct RecentNumber {
+        engine::Vec2 ui;
+        double time = -1.0e9;
+    };
+    // The start nearest to ui, in UI units, that no recent number's start is too close to.
+    engine::Vec2 FreeStart(engine::Vec2 ui) const;
+    void Remember(engine::Vec2 ui);
+
     std::shared_ptr<DamageUIPool> pool;
+    std::array<RecentNumber, 24> recent{};
+    size_t nextRecent = 0;
+    int seenHurts = 0;
     int damageToken = 0, healToken = 0;
     bool subscribed = false;
 };

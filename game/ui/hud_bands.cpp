@@ -58,12 +58,17 @@ struct GaugeLook {
     const char* hint;
 };
 constexpr GaugeLook kGauges[4] = {
-    {CellColor::Blue, "Blue", art::kSymbolBlue, Color::Hex(0x3D8BFF), 246, "BLUE\nArea blast"},
-    {CellColor::Purple, "Purple", art::kSymbolPurple, Color::Hex(0x9B5CFF), 338, "PURPLE\nSplits, slows"},
-    {CellColor::Yellow, "Yellow", art::kSymbolYellow, Color::Hex(0xFFC83D), 656, "YELLOW\nBounces on"},
-    {CellColor::Green, "Green", art::kSymbolGreen, Color::Hex(0x35C46A), 750, "GREEN\nRebounds"},
+    {CellColor::Blue, "Blue", art::kSymbolBlue, Color::Hex(0x3D8BFF), 228, "BLUE\nArea blast"},
+    {CellColor::Purple, "Purple", art::kSymbolPurple, Color::Hex(0x9B5CFF), 348, "PURPLE\nSplits, slows"},
+    {CellColor::Yellow, "Yellow", art::kSymbolYellow, Color::Hex(0xFFC83D), 610, "YELLOW\nBounces on"},
+    {CellColor::Green, "Green", art::kSymbolGreen, Color::Hex(0x35C46A), 730, "GREEN\nRebounds"},
 };
 constexpr float kBandTop = 944, kGaugeW = 86, kGaugeH = 118;
+// A gauge is held to learn what its colour does: the area that takes the finger is larger than the
+// picture, which sits in its middle.
+constexpr float kGaugeHoldW = 120, kGaugeHoldH = 122;
+constexpr float kGaugeInsetX = (kGaugeHoldW - kGaugeW) / 2, kGaugeInsetY = (kGaugeHoldH - kGaugeH) / 2;
+constexpr float kTurnW = 186;
 
 // The first stage (counted from 1) that uses a colour, or that has a fever gauge: the pieces for it
 // are hidden before then. 1 when no stage does, so a table that never uses it shows it anyway.
@@ -82,9 +87,9 @@ void ShowFrom(Object& o, int stageNumber) {
 
 void BuildTurnIndicator(Object& layer, BattleHud& hud) {
     Object& root =
-        kit::AddCentred(layer, "TurnCount", kit::Anchor::Middle, {40, kBandTop + 2, 198, 122}).GetObject();
-    auto& image = kit::AddImage(root, "Picture", kit::Anchor::Inside, {0, 0, 198, 122}, art::kTurnPlayer3);
-    auto& caption = kit::AddLabel(root, "Caption", kit::Anchor::Inside, {0, 84, 198, 36}, "YOUR TURN", 28);
+        kit::AddCentred(layer, "TurnCount", kit::Anchor::Middle, {40, kBandTop + 2, kTurnW, 122}).GetObject();
+    auto& image = kit::AddImage(root, "Picture", kit::Anchor::Inside, {0, 0, kTurnW, 122}, art::kTurnPlayer3);
+    auto& caption = kit::AddLabel(root, "Caption", kit::Anchor::Inside, {12, 84, kTurnW - 24, 36}, "YOUR TURN", 28);
     // Where the pictures of one to three touches draw their digit.
     auto& number = kit::AddLabel(root, "Touches", kit::Anchor::Inside, {8, 8, 84, 76}, "", 64);
     root.AddComponentWith<engine::Animator>(
@@ -103,19 +108,24 @@ void BuildTurnIndicator(Object& layer, BattleHud& hud) {
 void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size_t index, BattleHud& hud) {
     namespace common = Nadir::Lib::UI::Common;
     Object& root = kit::AddCentred(layer, std::string("Energy") + look.name, kit::Anchor::Middle,
-                                   {look.x, kBandTop + 2, kGaugeW, kGaugeH})
+                                   {look.x, kBandTop + 2, kGaugeHoldW, kGaugeHoldH})
                        .GetObject();
-    // The back catches the pointer, so holding the gauge shows what the colour does.
-    auto& back = kit::AddImage(root, "Back", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeBack,
-                               Color::White(), kit::Touch::Catch);
-    kit::Bar bar = kit::AddBar(root, "Energy", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, "", look.fill,
+    // The whole area catches the pointer, so holding the gauge shows what the colour does.
+    kit::AddImage(root, "Hold", kit::Anchor::Inside, {0, 0, kGaugeHoldW, kGaugeHoldH}, "", Color::Clear(),
+                  kit::Touch::Catch);
+    // The picture's pieces, in its own frame inside the hold area.
+    const auto at = [](float x, float y, float w, float h) {
+        return Rect{kGaugeInsetX + x, kGaugeInsetY + y, w, h};
+    };
+    auto& back = kit::AddImage(root, "Back", kit::Anchor::Inside, at(0, 0, kGaugeW, kGaugeH), art::kGaugeBack);
+    kit::Bar bar = kit::AddBar(root, "Energy", kit::Anchor::Inside, at(0, 0, kGaugeW, kGaugeH), "", look.fill,
                                SliderDirection::BottomToTop, 8);
     bar.slider->GetObject().GetComponent<engine::ui::Image>()->color = Color::Clear();
     Object& symbol =
-        kit::AddImage(root, "Symbol", kit::Anchor::Inside, {15, 28, 56, 56}, look.symbol).GetObject();
-    Object& lock = kit::AddImage(root, "Lock", kit::Anchor::Inside, {21, 32, 44, 48}, art::kLock).GetObject();
-    kit::AddImage(root, "Frame", kit::Anchor::Inside, {0, 0, kGaugeW, kGaugeH}, art::kGaugeFrame);
-    auto& count = kit::AddLabel(root, "Count", kit::Anchor::Inside, {0, 84, kGaugeW, 32}, "", 28);
+        kit::AddImage(root, "Symbol", kit::Anchor::Inside, at(15, 28, 56, 56), look.symbol).GetObject();
+    Object& lock = kit::AddImage(root, "Lock", kit::Anchor::Inside, at(21, 32, 44, 48), art::kLock).GetObject();
+    kit::AddImage(root, "Frame", kit::Anchor::Inside, at(0, 0, kGaugeW, kGaugeH), art::kGaugeFrame);
+    auto& count = kit::AddLabel(root, "Count", kit::Anchor::Inside, at(0, 84, kGaugeW, 32), "", 28);
     count.GetObject().SetActive(false);
 
     auto& objects = root.AddComponent<common::OnOffObjects>();
@@ -130,11 +140,14 @@ void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size
     unlock.OnOff(false);
 
     // Tooltip above the gauge while it is held.
-    Object& tip =
-        kit::AddImage(layer, std::string("Hint") + look.name, kit::Anchor::Middle,
-                      {std::clamp(look.x - 107, 40.0f, 740.0f), kBandTop - 150, 300, 130}, art::kBubble)
-            .GetObject();
-    kit::AddLabel(tip, "Text", kit::Anchor::Inside, {12, 8, 276, 104}, look.hint, 32);
+    constexpr float kTipW = 460, kTipH = 240;
+    Object& tip = kit::AddImage(layer, std::string("Hint") + look.name, kit::Anchor::Middle,
+                                {std::clamp(look.x + kGaugeHoldW / 2 - kTipW / 2, 40.0f, 1040.0f - kTipW),
+                                 kBandTop - kTipH - 4, kTipW, kTipH},
+                                art::kBubble)
+                      .GetObject();
+    kit::AddLabel(tip, "Text", kit::Anchor::Inside, {18, 10, kTipW - 36, kTipH * 80 / 92 - 20}, look.hint, 36,
+                  Color::White(), TextAlign::MiddleCenter, kit::TextFit::Wrap);
     root.AddComponentWith<UIHoldInteraction>([&](UIHoldInteraction& h) {
         h.holdTime = 0.35f;
         h.target = tip.Handle();
@@ -156,14 +169,14 @@ void BuildGauge(Object& layer, const GaugeLook& look, const GameData& data, size
 }
 
 void BuildCounts(Object& layer, BattleHud& hud) {
-    const kit::BadgeLook countLook{art::kCountBadge, {10, 9, 44, 44}, art::kPaw, {56, 0, 78, 62}, 44,
+    const kit::BadgeLook countLook{art::kCountBadge, {10, 9, 44, 44}, art::kPaw, {54, 0, 74, 62}, 44,
                                    Color::White(),   "Paw",           "Count"};
     kit::Badge badge =
         kit::AddBadge(layer, "BasicAttack", kit::Anchor::Middle, {470, 1004, 140, 62}, countLook, "0");
     hud.basicAttack = engine::WeakOf(&badge.root->AddComponentWith<BasicAttackCountUI>(
         [&](BasicAttackCountUI& b) { b.text = engine::WeakOf(badge.text); }));
 
-    Object& sum = kit::AddCentred(layer, "AttackSum", kit::Anchor::Middle, {426, 934, 228, 70}).GetObject();
+    Object& sum = kit::AddCentred(layer, "AttackSum", kit::Anchor::Middle, {426, 942, 228, 60}).GetObject();
     // Unseen until the first sum.
     auto& label = kit::Write(sum, "", 56, Color(kSumColor.r, kSumColor.g, kSumColor.b, 0.0f));
     sum.AddComponent<UiAnimProps>();
@@ -231,16 +244,21 @@ void BuildFever(Object& layer, Object& notices, const BattleCore& core, const Ga
 void BuildTopStrip(Object& layer, BattleHud& hud) {
     kit::AddImage(layer, "Back", kit::Anchor::Top, {0, 0, 1080, 190}, art::kStripBack);
 
-    auto& stage = kit::AddLabel(layer, "Stage", kit::Anchor::Top, {48, 40, 320, 64}, "STAGE", 46,
+    auto& stage = kit::AddLabel(layer, "Stage", kit::Anchor::Top, {48, 40, 260, 64}, "STAGE", 46,
                                 Color::White(), TextAlign::MiddleLeft);
     hud.stage = engine::WeakOf(&stage.GetObject().AddComponentWith<CurrentStageUI>(
         [&](CurrentStageUI& c) { c.currentStageText = engine::WeakOf(&stage); }));
 
-    kit::AddImage(layer, "ExpIcon", kit::Anchor::Top, {384, 46, 52, 52}, art::kExpStar);
-    kit::Bar exp = kit::AddBar(layer, "Exp", kit::Anchor::Top, {442, 56, 296, 32}, art::kBarBack, kExpFill,
+    // The level leads the experience bar that fills towards the next one.
+    auto& level = kit::AddLabel(layer, "Level", kit::Anchor::Top, {316, 40, 112, 64},
+                                PlayerExpUI::LevelCaption(1), 40, kExpFill);
+    kit::AddImage(layer, "ExpIcon", kit::Anchor::Top, {432, 46, 52, 52}, art::kExpStar);
+    kit::Bar exp = kit::AddBar(layer, "Exp", kit::Anchor::Top, {490, 56, 250, 32}, art::kBarBack, kExpFill,
                                SliderDirection::LeftToRight, 5);
-    hud.exp = engine::WeakOf(&exp.slider->GetObject().AddComponentWith<PlayerExpUI>(
-        [&](PlayerExpUI& p) { p.slider = engine::WeakOf(exp.slider); }));
+    hud.exp = engine::WeakOf(&exp.slider->GetObject().AddComponentWith<PlayerExpUI>([&](PlayerExpUI& p) {
+        p.slider = engine::WeakOf(exp.slider);
+        p.levelText = engine::WeakOf(&level);
+    }));
 
     kit::AddImage(layer, "MonsterIcon", kit::Anchor::Top, {770, 44, 56, 56}, art::kMonster);
     auto& monsters = kit::AddLabel(layer, "Monsters", kit::Anchor::Top, {832, 40, 200, 64}, "0/0", 46,

@@ -12,6 +12,7 @@
 #include "game/ui/hud_parts.h"
 #include "game/ui/ui_anim_props.h"
 #include "game/ui/ui_result_buttons.h"
+#include "game/ui/ui_result_stats.h"
 #include "game/ui/ui_result_win.h"
 #include "lib/ui/ui_kit.h"
 
@@ -85,12 +86,14 @@ void BuildWin(Object& panel, BattleHud& hud) {
     engine::Weak<engine::Animator> stars[3];
     for (int i = 0; i < 3; ++i) stars[i] = AddStar(holder, i);
 
-    auto& hpText = kit::AddLabel(card, "HpLeft", kit::Anchor::Inside, {0, 440, 860, 70}, "", 52);
-    kit::AddLabel(card, "Hint", kit::Anchor::Inside, {0, 530, 860, 56}, "Stars at 30%, 50% and 100% HP", 34,
+    auto& hpText = kit::AddLabel(card, "HpLeft", kit::Anchor::Inside, {0, 414, 860, 60}, "", 48);
+    kit::AddLabel(card, "Stats", kit::Anchor::Inside, {60, 476, 740, 96}, "", 38, Color::White(),
+                  engine::ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
+    kit::AddLabel(card, "Hint", kit::Anchor::Inside, {0, 574, 860, 40}, "Stars at 30%, 50% and 100% HP", 32,
                   Color::Hex(0xB8C4E0));
     // Hidden unless the win could not be stored; the panel shows it when it opens.
-    auto& notSaved = kit::AddLabel(card, "ProgressNotSaved", kit::Anchor::Inside, {0, 592, 860, 50},
-                                   "Progress could not be saved", 36, kDefeat);
+    auto& notSaved = kit::AddLabel(card, "ProgressNotSaved", kit::Anchor::Inside, {0, 612, 860, 40},
+                                   "Progress could not be saved", 32, kDefeat);
     notSaved.GetObject().SetActive(false);
     hud.resultWin = engine::WeakOf(&panel.AddComponentWith<UIResultWin>([&](UIResultWin& w) {
         w.hpText = engine::WeakOf(&hpText);
@@ -108,15 +111,31 @@ void BuildLose(Object& panel) {
         kit::AddImage(panel, "Card", kit::Anchor::Middle, {110, 520, 860, 520}, art::kPanelCard).GetObject();
     kit::AddLabel(card, "Title", kit::Anchor::Inside, {0, 70, 860, 120}, "DEFEATED", 100, kDefeat);
     kit::AddLabel(card, "Text", kit::Anchor::Inside, {0, 230, 860, 60}, "The monsters broke through.", 42);
-    kit::AddLabel(card, "Hint", kit::Anchor::Inside, {0, 320, 860, 60}, "Chain more cells to hit harder!", 36,
+    kit::AddLabel(card, "Hint", kit::Anchor::Inside, {0, 310, 860, 60}, "Chain more cells to hit harder!", 36,
                   Color::Hex(0xB8C4E0));
+    kit::AddLabel(card, "Stats", kit::Anchor::Inside, {60, 390, 740, 96}, "", 38, Color::White(),
+                  engine::ui::TextAlign::MiddleCenter, kit::TextFit::Wrap);
+}
+
+UIResultStats& AddResultStats(Object& layer, Object& winPanel, Object& losePanel) {
+    auto label = [](Object& panel) {
+        Object* o = panel.Find("Card/Stats");
+        return engine::WeakOf(o ? o->GetComponent<engine::ui::Label>() : nullptr);
+    };
+    return layer.AddComponentWith<UIResultStats>([&](UIResultStats& s) {
+        s.winText = label(winPanel);
+        s.loseText = label(losePanel);
+    });
 }
 
 }  // namespace
 
 void BuildResultPanels(Object& layer, const BattleCore& core, const GameData& data, BattleHud& hud) {
-    BuildLose(Adopt(core.losePanel, layer));
-    BuildWin(Adopt(core.winPanel, layer), hud);
+    Object& lose = Adopt(core.losePanel, layer);
+    BuildLose(lose);
+    Object& win = Adopt(core.winPanel, layer);
+    BuildWin(win, hud);
+    hud.resultStats = engine::WeakOf(&AddResultStats(layer, win, lose));
     hud.loseButtons = engine::WeakOf(&AddButtons(Adopt(core.replayLose, layer), data, false));
     hud.winButtons = engine::WeakOf(&AddButtons(Adopt(core.replayWin, layer), data, true));
 }

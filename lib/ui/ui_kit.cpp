@@ -94,6 +94,8 @@ engine::ui::Label& Write(Object& object, std::string text, float fontSize, Color
     label.color = color;
     label.alignment = align;
     label.wrap = fit == TextFit::Wrap;
+    // Whatever the words, they stay inside the shape the builder gave them.
+    label.shrinkToFit = true;
     return label;
 }
 

@@ -36,7 +36,8 @@ enum class Anchor {
 // Pictures let the pointer through unless they are asked to catch it.
 enum class Touch { PassThrough, Catch };
 
-// Texts stay on one line unless they are asked to wrap inside their rectangle.
+// Texts stay on one line unless they are asked to wrap inside their rectangle; either way a text too
+// large for its rectangle is drawn smaller inside it.
 enum class TextFit { OneLine, Wrap };
 
 engine::ui::RectTransform& Place(engine::ui::RectTransform& rect, Anchor anchor, engine::Rect area);

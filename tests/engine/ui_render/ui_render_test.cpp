@@ -252,6 +252,29 @@ TEST_F(UiPass, LabelsDrawInlineSpritesFromTheSpriteSet) {
     EXPECT_EQ(Count(img, {0, 100, 60, 100}, {255, 255, 0, 255}, 80), 0);
 }
 
+// A text too long for its box is drawn smaller inside it rather than over its edges; one that fits
+// keeps its size.
+TEST_F(UiPass, ALabelTooLongForItsBoxShrinksInsideIt) {
+    Label& label = Place(canvas.GetObject(), {100, 100, 200, 60}).GetObject().AddComponent<Label>();
+    label.text = "HHHHHHHH";
+    label.fontSize = 60;
+    label.wrap = false;
+    label.shrinkToFit = true;
+    engine::Image img = Frame();
+    Rgba8 white{255, 255, 255, 255};
+    EXPECT_GT(Count(img, {100, 100, 200, 60}, white, 80), 200);
+    EXPECT_EQ(Count(img, {0, 0, 100, 400}, white, 80), 0);
+    EXPECT_EQ(Count(img, {300, 0, 100, 400}, white, 80), 0);
+
+    engine::TextStyle style;
+    style.FontSize = 60;
+    style.Wrap = false;
+    const engine::TextLayout fitted = LayoutLabelText(renderer, "HHHHHHHH", style, {200, 60});
+    EXPECT_LE(fitted.ContentSize.x, 200.5f);
+    const engine::TextLayout shortText = LayoutLabelText(renderer, "HH", style, {200, 90});
+    EXPECT_EQ(shortText.ContentSize, LayoutRichText(renderer, "HH", style, {200, 90}).ContentSize);
+}
+
 TEST_F(UiPass, LabelAlignmentPlacesTheText) {
     Label& left = Place(canvas.GetObject(), {0, 0, 400, 100}).GetObject().AddComponent<Label>();
     left.text = "IIII";

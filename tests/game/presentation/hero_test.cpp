@@ -15,6 +15,8 @@
 #include "game/board/cell.h"
 #include "engine/ui/event_system.h"
 #include "game/board/cell_manager.h"
+#include "game/perks/perk_manager.h"
+#include "game/perks/perk_select_list_ui.h"
 #include "game/presentation/hero_animations.h"
 #include "game/presentation/hero_effects.h"
 #include "game/presentation/hero_rig.h"
@@ -207,8 +209,18 @@ TEST_F(HeroTest, TheAttackPhaseAttacksAtThePaceOfTheStackAndEndsWithTheFinalAtta
     ASSERT_GE(RunUntil([] { return game::BattleModel::Instance()->basicAttackStack <= 1; }), 0);
     e.Frame(kDt);
     EXPECT_EQ(State(), PlayerAnimator::kAttackFinishState);
-    // The last shot leaves the burst where it was authored, over the hero.
-    ASSERT_GE(RunUntil([] { return game::BattleModel::Instance()->basicAttackStack == 0; }), 0);
+    // The last shot leaves the burst where it was authored, over the hero. Shots that kill may bring
+    // a level, whose perk choice stops the clock until one is taken.
+    const auto takeAnyPerk = [] {
+        game::PerkManager* perks = game::PerkManager::Instance();
+        game::PerkSelectListUI* list = perks ? perks->PerkSelectListUI.Get() : nullptr;
+        if (list && list->IsOpen() && !list->Offered().empty()) list->OnSelect(list->Offered().front());
+    };
+    ASSERT_GE(RunUntil([&] {
+                  takeAnyPerk();
+                  return game::BattleModel::Instance()->basicAttackStack == 0;
+              }),
+              0);
     engine::Object* burst = e.FindObject(std::string(game::kAttackEndVfxTemplate) + "(Clone)");
     ASSERT_NE(burst, nullptr);
     const engine::Vec2 expected = data->Monsters.Area.PlayerAttackAnchor + game::kAttackEndVfxOffset;

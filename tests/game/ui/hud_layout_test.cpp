@@ -2,10 +2,12 @@
 // important in the outer margin, and no two pieces of a band on top of each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/ui/graphic.h"
+#include "game/ui/ui_hold_interaction.h"
 #include "game/ui/ui_result_buttons.h"
 #include "hud_fixture.h"
 
@@ -14,7 +16,7 @@ using hud_test::HudScene;
 
 namespace {
 
-constexpr float kMinText = 28, kMinTouch = 100, kMargin = 40, kScreenW = 1080;
+constexpr float kMinText = 28, kMinTouch = 100, kMinHold = 120, kMargin = 40, kScreenW = 1080;
 
 Rect ScreenRect(const engine::Object& o) {
     return o.GetComponent<engine::ui::RectTransform>()->ScreenRect();
@@ -47,7 +49,7 @@ struct Layout : ::testing::Test {
     }
 };
 
-const std::vector<std::string> kTop = {"HudTop/Stage",       "HudTop/ExpIcon",  "HudTop/Exp",
+const std::vector<std::string> kTop = {"HudTop/Stage",       "HudTop/Level",    "HudTop/ExpIcon",  "HudTop/Exp",
                                        "HudTop/MonsterIcon", "HudTop/Monsters", "HudTop/HeartIcon",
                                        "HudTop/Hp",          "HudTop/HpText"};
 const std::vector<std::string> kMiddle = {
@@ -71,6 +73,46 @@ TEST_F(Layout, EveryButtonIsAtLeastAThumbWide) {
         EXPECT_GE(size.x, kMinTouch) << b->GetObject().Name();
         EXPECT_GE(size.y, kMinTouch) << b->GetObject().Name();
     }
+}
+
+// What is held to learn about it (the colour gauges) takes a finger with room to spare: every picture
+// that catches the pointer under it together spans at least the hold size on both axes.
+TEST_F(Layout, EveryHoldTargetIsAtLeastAHoldSizeOnBothAxes) {
+    std::vector<game::UIHoldInteraction*> holds;
+    Canvas().GetComponentsInChildren<game::UIHoldInteraction>(holds, true);
+    ASSERT_EQ(holds.size(), 4u);  // one per colour gauge
+    for (const game::UIHoldInteraction* hold : holds) {
+        std::vector<engine::ui::Graphic*> graphics;
+        hold->GetObject().GetComponentsInChildren<engine::ui::Graphic>(graphics, true);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const engine::ui::Graphic* g : graphics) {
+            if (!g->raycastTarget) continue;
+            const Rect r = ScreenRect(g->GetObject());
+            x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+        }
+        EXPECT_GE(x1 - x0, kMinHold) << hold->GetObject().Name();
+        EXPECT_GE(y1 - y0, kMinHold) << hold->GetObject().Name();
+    }
+}
+
+TEST_F(Layout, HoldingAGaugeByTheEdgeOfItsHoldAreaShowsItsHint) {
+    engine::Object* gauge = nullptr;
+    for (const char* name : {"Blue", "Purple", "Yellow", "Green"})
+        if (!gauge && At(std::string("HudMiddle/Energy") + name).ActiveInHierarchy())
+            gauge = &At(std::string("HudMiddle/Energy") + name);
+    ASSERT_NE(gauge, nullptr);
+    const std::string hint = "HudMiddle/Hint" + gauge->Name().substr(std::string("Energy").size());
+    const Rect r = ScreenRect(*gauge);
+    const Rect picture = ScreenRect(*gauge->Find("Back"));
+    const engine::Vec2 p{r.x + 4, r.y + r.h * 0.5f};
+    ASSERT_LT(p.x, picture.x);  // outside the picture, inside the hold area
+    h.input.QueuePress(p);
+    h.RunSeconds(0.6f);
+    EXPECT_TRUE(At(hint).ActiveSelf());
+    h.input.QueueRelease(p);
+    h.Run(1);
+    EXPECT_FALSE(At(hint).ActiveSelf());
 }
 
 TEST_F(Layout, TheBandsPiecesStayApartAndOutOfTheMargin) {

@@ -1,0 +1,90 @@
+// Damage numbers the player can read: a strike on the player in its own colour, apart from the hits
+// it lands, and numbers that start together kept off each other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/ui/damage_ui.h"
+#include "game/ui/damage_ui_spanwer.h"
+#include "hud_fixture.h"
+
+using hud_test::HudScene;
+
+namespace {
+
+struct SpreadScene : HudScene {
+    SpreadScene() { Run(1); }
+    game::DamageUISpanwer& Spawner() { return *hud.damageNumbers; }
+    std::vector<game::DamageUI*> Shown() {
+        std::vector<game::DamageUI*> out;
+        for (engine::Object* c : Spawner().GetObject().Children())
+            if (c->ActiveSelf())
+                if (auto* d = c->GetComponent<game::DamageUI>()) out.push_back(d);
+        return out;
+    }
+    static engine::Vec2 At(const game::DamageUI* d) {
+        return d->GetObject().GetComponent<engine::ui::RectTransform>()->WorldPosition();
+    }
+    // What a monster's strike does: the player is hurt, then the damage is raised.
+    void Strike(int damage, engine::Vec2 at) {
+        Model().Hurt(damage);
+        Model().OnDamage.Raise(damage, at);
+    }
+};
+
+TEST(DamageNumberLook, AStrikeOnThePlayerShowsInItsOwnColourApartFromHitsAndHeals) {
+    SpreadScene h;
+    h.s.CallInFrame([&] {
+        h.Model().OnDamage.Raise(9, {100, 400});  // a hit on a monster
+        h.Strike(4, {600, 400});
+        h.Model().OnDamage.Raise(8, {900, 400});  // the next hit is a hit again
+    });
+    auto shown = h.Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->text->text, "-9");
+    EXPECT_EQ(shown[1]->text->text, "-4");
+    EXPECT_EQ(shown[0]->text->color, game::DamageUI::kDamageColor);
+    EXPECT_EQ(shown[1]->text->color, game::DamageUI::kTakenColor);
+    EXPECT_EQ(shown[2]->text->color, game::DamageUI::kDamageColor);
+    EXPECT_NE(game::DamageUI::kTakenColor, game::DamageUI::kDamageColor);
+    EXPECT_NE(game::DamageUI::kTakenColor, game::DamageUI::kHealColor);
+}
+
+// A burst of hits on one monster: every number starts clear of every other.
+TEST(DamageNumberLook, NumbersStartingTogetherOnOneMonsterStayApart) {
+    for (int hits : {2, 5, 9}) {
+        SpreadScene h;
+        h.s.CallInFrame([&] {
+            for (int i = 0; i < hits; ++i) h.Model().OnDamage.Raise(10 + i, {500, 900});
+        });
+        auto shown = h.Shown();
+        ASSERT_EQ(int(shown.size()), hits);
+        // The first stands where the hit was.
+        EXPECT_NEAR(SpreadScene::At(shown[0]).x, 500, 0.01f);
+        EXPECT_NEAR(SpreadScene::At(shown[0]).y, 900, 0.01f);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const engine::Vec2 a = SpreadScene::At(shown[i]), b = SpreadScene::At(shown[j]);
+                const bool apart = std::abs(a.x - b.x) >= game::DamageUISpanwer::kNumberGap.x ||
+                                   std::abs(a.y - b.y) >= game::DamageUISpanwer::kNumberGap.y;
+                EXPECT_TRUE(apart) << hits << " hits: numbers " << i << " and " << j;
+                // Still by the monster, not across the screen.
+                EXPECT_LT(engine::Vec2::Distance(b, {500, 900}), 320.0f);
+            }
+    }
+}
+
+TEST(DamageNumberLook, ALaterHitOnTheSameSpotStartsThereAgainOnceTheEarlierHasRisenAway) {
+    SpreadScene h;
+    h.s.CallInFrame([&] { h.Model().OnDamage.Raise(3, {500, 900}); });
+    h.RunSeconds(game::DamageUISpanwer::kSpreadSeconds + 0.05f);
+    h.s.CallInFrame([&] { h.Model().OnDamage.Raise(4, {500, 900}); });
+    game::DamageUI* later = nullptr;
+    for (game::DamageUI* d : h.Shown())
+        if (d->text->text == "-4") later = d;
+    ASSERT_NE(later, nullptr);
+    EXPECT_NEAR(SpreadScene::At(later).y, 900, 0.01f);
+}
+
+}  // namespace
