@@ -1,6 +1,7 @@
 // One floating number: "-n" in red for damage, "+n" in green for healing. Its "Play" animation
 // moves and fades it; when its time is up it goes back to the pool it came from (or is destroyed
-// when it has none).
+// when it has none). Numbers from a spawner are animated by the spawner's shared stepping of their
+// animators (see DamageUIAnimation); a number on its own steps its animator itself.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/pool/object_pool.h"
 #include "engine/ui/graphic.h"
+#include "game/ui/damage_ui_animation.h"
 
 namespace game {
 
@@ -36,14 +38,23 @@ class DamageUI : public engine::Component {
 
     float TimeLeft() const { return time; }
 
+    // From now on the animator is stepped by animation, in slot.
+    void ShareAnimation(const std::shared_ptr<DamageUIAnimation>& animation, int slot);
+
   protected:
+    void OnEnable() override;
+    void Start() override;
     void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     void Show(engine::Vec2 world, int amount, const char* sign, engine::Color color);
     void Release();
 
     float time = 0.0f;
+    std::weak_ptr<DamageUIAnimation> sharedAnimation;
+    int animationSlot = -1;
 };
 
 }  // namespace game

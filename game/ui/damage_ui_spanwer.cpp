@@ -43,7 +43,23 @@ DamageUI* DamageUISpanwer::Create() {
         throw std::runtime_error("the damage number template \"" + prefab + "\" has no DamageUI");
     }
     number->Pool = pool;
+    ShareAnimation(*number);
     return number;
+}
+
+void DamageUISpanwer::ShareAnimation(DamageUI& number) {
+    engine::Animator* animator = number.animator.Get();
+    if (!animator) return;
+    if (!animationTried) {
+        animationTried = true;
+        animation = DamageUIAnimation::For(animator->SharedController(), DamageUI::kPlayState);
+    }
+    if (animation && animation->Fits(*animator)) number.ShareAnimation(animation, animation->Add(*animator));
+}
+
+// Where the numbers' own animators stepped: after every Update and the routines.
+void DamageUISpanwer::LateUpdate() {
+    if (animation) animation->Step(GetEngine().GetTime().deltaTime);
 }
 
 void DamageUISpanwer::OnDamage(int damage, engine::Vec2 position) {

@@ -30,14 +30,22 @@ class DamageUISpanwer : public engine::Component {
     void OnHeal(int value, engine::Vec2 position);
 
     const DamageUIPool* Pool() const { return pool.get(); }
+    // The numbers' animators stepped together, or null while none is (the template's animator asks
+    // for more than it offers, or no number was made yet).
+    const DamageUIAnimation* SharedAnimation() const { return animation.get(); }
 
   protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
+    void ShareAnimation(DamageUI& number);
+
     std::shared_ptr<DamageUIPool> pool;
+    std::shared_ptr<DamageUIAnimation> animation;
+    bool animationTried = false;
     int damageToken = 0, healToken = 0;
     bool subscribed = false;
 };
