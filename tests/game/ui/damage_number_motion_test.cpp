@@ -11,7 +11,10 @@
 
 #include "engine/core/random.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/anim/curve.h"
 #include "game/ui/damage_ui.h"
+#include "game/ui/damage_ui_animation.h"
+#include "game/ui/hud_animations.h"
 #include "game/ui/damage_ui_spanwer.h"
 #include "hud_fixture.h"
 
@@ -96,6 +99,68 @@ TEST(DamageNumbers, EveryFrameOfANumbersLifeLooksAsRecorded) {
     const std::vector<std::string> expected(std::begin(kRecordedNumberMotion), std::end(kRecordedNumberMotion));
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "frame " << i;
+}
+
+TEST(DamageNumbers, TheSpawnersNumbersAreSteppedTogetherWithTheirAnimatorsAtRest) {
+    HudScene h;
+    h.Run(1);
+    h.s.CallInFrame([&] {
+        for (int i = 0; i < 3; ++i) h.Model().OnDamage.Raise(i + 1, {float(i) * 10, 0});
+    });
+    const game::DamageUIAnimation* shared = h.hud.damageNumbers->SharedAnimation();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Count(), 3u);
+    for (engine::Object* c : h.hud.damageNumbers->GetObject().Children())
+        EXPECT_FALSE(c->GetComponent<engine::Animator>()->Enabled());
+}
+
+// As an animator does: it stands still on a hidden object and starts over when shown again.
+TEST(DamageNumbers, AHiddenNumberStandsStillAndStartsOverWhenShownAgain) {
+    HudScene h;
+    h.Run(1);
+    h.s.CallInFrame([&] { h.Model().OnDamage.Raise(9, {0, 0}); });
+    game::DamageUI& number = *h.hud.damageNumbers->GetObject().Children().at(0)->GetComponent<game::DamageUI>();
+    h.Run(1);
+    const std::string first = Format(LookAt(number));
+    h.Run(10);
+    engine::Object& o = number.GetObject();
+    o.SetActive(false);
+    const std::string hidden = Format(LookAt(number));
+    h.Run(5);
+    EXPECT_EQ(Format(LookAt(number)), hidden);
+    o.SetActive(true);
+    h.Run(1);
+    EXPECT_EQ(Format(LookAt(number)), first);
+}
+
+// The shared stepping takes only controllers whose animators have nothing to decide; any other
+// controller leaves its animators to step themselves.
+TEST(DamageNumbers, SharedSteppingRefusesControllersThatAskForMore) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::AnimatorController&);
+        bool taken;
+    };
+    const Case cases[] = {
+        {"as shipped", [](engine::AnimatorController&) {}, true},
+        {"a second state", [](engine::AnimatorController& c) { c.Layers[0].AddState("Rest", ""); }, false},
+        {"a transition", [](engine::AnimatorController& c) { c.Layers[0].AddTransition("Play", "Play").WithExitTime(1); }, false},
+        {"a second layer", [](engine::AnimatorController& c) { c.AddLayer("Top").AddState("Play", "Play"); }, false},
+        {"an event", [](engine::AnimatorController& c) { c.Clips[0].Events.push_back({}); }, false},
+        {"a speed parameter", [](engine::AnimatorController& c) {
+             c.AddFloat("pace", 1);
+             c.Layers[0].States[0].SpeedParameter = "pace";
+         }, false},
+        {"an activation track", [](engine::AnimatorController& c) {
+             c.Clips[0].AddTrack("Text", engine::AnimProperty::Active, engine::AnimationCurve::Constant(0, 1, 1));
+         }, false},
+    };
+    for (const Case& k : cases) {
+        auto c = std::make_shared<engine::AnimatorController>(*game::hud::DamageNumberController(0.8f));
+        k.change(*c);
+        EXPECT_EQ(game::DamageUIAnimation::For(c, "Play") != nullptr, k.taken) << k.what;
+    }
+    EXPECT_EQ(game::DamageUIAnimation::For(game::hud::DamageNumberController(0.8f), "Other"), nullptr);
 }
 
 }  // namespace
