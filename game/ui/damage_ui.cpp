@@ -60,8 +60,10 @@ void DamageUI::OnDestroy() {
     sharedAnimation.reset();
 }
 
+void DamageUI::Awake() { clock = &GetEngine().GetTime(); }
+
 void DamageUI::Update() {
-    time -= GetEngine().GetTime().deltaTime;
+    time -= clock->deltaTime;
     if (time < 0.0f) Release();
 }
 

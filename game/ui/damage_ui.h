@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/time.h"
 #include "engine/pool/object_pool.h"
 #include "engine/ui/graphic.h"
 #include "game/ui/damage_ui_animation.h"
@@ -42,6 +43,7 @@ class DamageUI : public engine::Component {
     void ShareAnimation(const std::shared_ptr<DamageUIAnimation>& animation, int slot);
 
   protected:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
@@ -53,6 +55,9 @@ class DamageUI : public engine::Component {
     void Release();
 
     float time = 0.0f;
+    // The engine's clock, kept at hand: thousands of numbers count down every frame, and reaching
+    // it through the object costs each of them a trip to memory.
+    const engine::Time* clock = nullptr;
     std::weak_ptr<DamageUIAnimation> sharedAnimation;
     int animationSlot = -1;
 };

@@ -99,7 +99,22 @@ void DamageUIAnimation::Bind(size_t slot) {
 
 void DamageUIAnimation::Step(float dt) {
     const double step = std::isfinite(dt) && dt > 0 ? double(dt) : 0.0;
+    // Each number's parts lie apart in memory; asking for those a few numbers ahead while this one
+    // is written lets their loads overlap instead of waiting on each in turn.
+    constexpr size_t kAhead = 6;
     for (size_t slot = 0; slot < entries_.size(); ++slot) {
+        if (slot + kAhead < entries_.size()) {
+            const Entry& next = entries_[slot + kAhead];
+            if (next.live && next.active) {
+                __builtin_prefetch(next.root);
+                for (size_t i = 0; i < trackCount_; ++i) {
+                    const BoundTrack& b = tracks_[(slot + kAhead) * trackCount_ + i];
+                    __builtin_prefetch(b.object);
+                    __builtin_prefetch(b.colour);
+                    __builtin_prefetch(b.floats);
+                }
+            }
+        }
         Entry& e = entries_[slot];
         if (!e.live || !e.active || !e.started) continue;
         e.time += step * speed_;
