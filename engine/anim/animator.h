@@ -37,6 +37,9 @@ class Animator : public Component {
     // The controller is shared, not copied, and must not change while it is played.
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return machine_ ? &machine_->Controller() : nullptr; }
+    std::shared_ptr<const AnimatorController> SharedController() const {
+        return machine_ ? machine_->SharedController() : nullptr;
+    }
 
     // Without a controller these log once and do nothing; see AnimatorStateMachine for the rest.
     void SetTrigger(const std::string& name);

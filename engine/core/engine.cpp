@@ -240,6 +240,10 @@ void Engine::EachRegistered(uint8_t idleBit, Step&& step) {
     const uint64_t limit = nextSerial_;
     for (auto& [order, band] : bands_) {
         for (size_t i = 0; i < band.members.size(); ++i) {
+            // Tens of thousands of components lie scattered in memory: asking for one a few slots
+            // ahead that this pass will call lets its load overlap the calls before it.
+            if (i + 8 < band.members.size() && !(band.members[i + 8].idle & idleBit))
+                __builtin_prefetch(band.members[i + 8].component);
             if (band.members[i].idle & idleBit) continue;
             Component* c = band.members[i].component;
             if (c->serial_ >= limit) break;  // a band is in creation order: the rest are new too

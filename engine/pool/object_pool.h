@@ -32,6 +32,15 @@ concept Hashable = requires(const T& t) {
     { std::hash<T>{}(t) } -> std::convertible_to<size_t>;
 };
 struct NoIndex {};
+// The index's nodes kept between a Get and the next Release, so a pool in steady use allocates none.
+template <class T, bool Indexed>
+struct SpareIndexNodes {
+    using type = NoIndex;
+};
+template <class T>
+struct SpareIndexNodes<T, true> {
+    using type = std::vector<typename std::unordered_set<T>::node_type>;
+};
 }  // namespace pool_detail
 
 template <class T>
@@ -81,7 +90,7 @@ class ObjectPool {
         if (settings_.OnRelease) settings_.OnRelease(item);
         if (static_cast<int>(inactive_.size()) < settings_.MaxSize) {
             if constexpr (kIndexed) {
-                if (settings_.CollectionCheck) kept_.insert(item);
+                if (settings_.CollectionCheck) Index(item);
             }
             inactive_.push_back(std::move(item));
         } else {
@@ -127,13 +136,27 @@ class ObjectPool {
         }
         T item = std::move(inactive_.back());
         inactive_.pop_back();
-        if constexpr (kIndexed) kept_.erase(item);
+        if constexpr (kIndexed) {
+            if (auto node = kept_.extract(item)) spareNodes_.push_back(std::move(node));
+        }
         return item;
+    }
+
+    void Index(const T& item) {
+        if (spareNodes_.empty()) {
+            kept_.insert(item);
+            return;
+        }
+        auto node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.value() = item;
+        kept_.insert(std::move(node));
     }
 
     ObjectPoolSettings<T> settings_;
     std::vector<T> inactive_;  // the back is handed out next
     [[no_unique_address]] std::conditional_t<kIndexed, std::unordered_set<T>, pool_detail::NoIndex> kept_;
+    [[no_unique_address]] typename pool_detail::SpareIndexNodes<T, kIndexed>::type spareNodes_;
     int countAll_ = 0;
 };
 

@@ -29,11 +29,45 @@ void DamageUI::Show(engine::Vec2 world, int amount, const char* sign, engine::Co
         label->color = color;
     }
     time = duration;
-    if (auto* a = animator.Get()) a->Play(kPlayState, 0, 0.0f);
+    if (auto shared = sharedAnimation.lock()) {
+        shared->Restart(animationSlot);
+    } else if (auto* a = animator.Get()) {
+        a->Play(kPlayState, 0, 0.0f);
+    }
 }
 
+void DamageUI::ShareAnimation(const std::shared_ptr<DamageUIAnimation>& animation, int slot) {
+    sharedAnimation = animation;
+    animationSlot = slot;
+    if (IsActiveAndEnabled()) animation->SetActive(slot, true);
+}
+
+// The animator would start over whenever it is enabled again, and stand still while it is not.
+void DamageUI::OnEnable() {
+    if (auto shared = sharedAnimation.lock()) {
+        shared->Restart(animationSlot);
+        shared->SetActive(animationSlot, true);
+    }
+}
+
+void DamageUI::OnDisable() {
+    if (auto shared = sharedAnimation.lock()) shared->SetActive(animationSlot, false);
+}
+
+// Made with its animator, so its first frame is the animator's first frame too.
+void DamageUI::Start() {
+    if (auto shared = sharedAnimation.lock()) shared->MarkStarted(animationSlot);
+}
+
+void DamageUI::OnDestroy() {
+    if (auto shared = sharedAnimation.lock()) shared->Remove(animationSlot);
+    sharedAnimation.reset();
+}
+
+void DamageUI::Awake() { clock = &GetEngine().GetTime(); }
+
 void DamageUI::Update() {
-    time -= GetEngine().GetTime().deltaTime;
+    time -= clock->deltaTime;
     if (time < 0.0f) Release();
 }
 

@@ -45,6 +45,7 @@ DamageUI* DamageUISpanwer::Create() {
         throw std::runtime_error("the damage number template \"" + prefab + "\" has no DamageUI");
     }
     number->Pool = pool;
+    ShareAnimation(*number);
     return number;
 }
 
@@ -76,6 +77,21 @@ engine::Vec2 DamageUISpanwer::FreeStart(engine::Vec2 ui) const {
 void DamageUISpanwer::Remember(engine::Vec2 ui) {
     recent[nextRecent] = {ui, GetEngine().GetTime().time};
     nextRecent = (nextRecent + 1) % recent.size();
+}
+
+void DamageUISpanwer::ShareAnimation(DamageUI& number) {
+    engine::Animator* animator = number.animator.Get();
+    if (!animator) return;
+    if (!animationTried) {
+        animationTried = true;
+        animation = DamageUIAnimation::For(animator->SharedController(), DamageUI::kPlayState);
+    }
+    if (animation && animation->Fits(*animator)) number.ShareAnimation(animation, animation->Add(*animator));
+}
+
+// Where the numbers' own animators stepped: after every Update and the routines.
+void DamageUISpanwer::LateUpdate() {
+    if (animation) animation->Step(GetEngine().GetTime().deltaTime);
 }
 
 void DamageUISpanwer::OnDamage(int damage, engine::Vec2 position) {

@@ -37,10 +37,14 @@ class DamageUISpanwer : public engine::Component {
     void OnHeal(int value, engine::Vec2 position);
 
     const DamageUIPool* Pool() const { return pool.get(); }
+    // The numbers' animators stepped together, or null while none is (the template's animator asks
+    // for more than it offers, or no number was made yet).
+    const DamageUIAnimation* SharedAnimation() const { return animation.get(); }
 
   protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -52,10 +56,15 @@ class DamageUISpanwer : public engine::Component {
     engine::Vec2 FreeStart(engine::Vec2 ui) const;
     void Remember(engine::Vec2 ui);
 
-    std::shared_ptr<DamageUIPool> pool;
     std::array<RecentNumber, 24> recent{};
     size_t nextRecent = 0;
     int seenHurts = 0;
+
+    void ShareAnimation(DamageUI& number);
+
+    std::shared_ptr<DamageUIPool> pool;
+    std::shared_ptr<DamageUIAnimation> animation;
+    bool animationTried = false;
     int damageToken = 0, healToken = 0;
     bool subscribed = false;
 };
