@@ -43,15 +43,25 @@ void Object::RecomputeActive(bool parentActive) {
     for (Object* child : children) child->RecomputeActive(activeInHierarchy_);
 }
 
+void Object::SetLocalRotationValue(float degrees) {
+    localRotation_ = degrees;
+    // As Vec2::Rotate takes them, so a point turns here exactly as it would there.
+    const float r = degrees * kDeg2Rad;
+    rotationCos_ = std::cos(r);
+    rotationSin_ = std::sin(r);
+}
+
 Vec2 Object::TransformPoint(Vec2 local) const {
-    Vec2 p =
-        Vec2::Rotate({local.x * localScale_.x, local.y * localScale_.y}, localRotation_) + localPosition_;
+    const Vec2 v{local.x * localScale_.x, local.y * localScale_.y};
+    Vec2 p = Vec2{v.x * rotationCos_ - v.y * rotationSin_, v.x * rotationSin_ + v.y * rotationCos_} + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec2 Object::InverseTransformPoint(Vec2 world) const {
     Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = Vec2::Rotate(p - localPosition_, -localRotation_);
+    // The turn back by -rotation: cos(-r) = cos r, sin(-r) = -sin r.
+    const Vec2 q = p - localPosition_;
+    p = {q.x * rotationCos_ + q.y * rotationSin_, -(q.x * rotationSin_) + q.y * rotationCos_};
     return {localScale_.x != 0 ? p.x / localScale_.x : 0.0f, localScale_.y != 0 ? p.y / localScale_.y : 0.0f};
 }
 
@@ -74,7 +84,7 @@ float Object::Rotation() const {
 }
 
 void Object::SetRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+    SetLocalRotationValue(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
     TransformChanged();
 }
 

@@ -50,7 +50,7 @@ class Object {
     }
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
-        localRotation_ = degrees;
+        SetLocalRotationValue(degrees);
         TransformChanged();
     }
     Vec2 LocalScale() const { return localScale_; }
@@ -145,6 +145,7 @@ class Object {
     void TouchHierarchy() {
         for (Object* o = this; o; o = o->parent_) ++o->hierarchyVersion_;
     }
+    void SetLocalRotationValue(float degrees);  // with its cosine and sine
     // Every transform change counts here and in the engine's count of them.
     void TransformChanged();
 
@@ -162,6 +163,9 @@ class Object {
     size_t slot_ = 0;          // index in the engine's object list
     Vec2 localPosition_{};
     float localRotation_ = 0.0f;
+    // The rotation's cosine and sine, kept with it: every point transformed through this object
+    // (positions, picks, casts) would otherwise take them again.
+    float rotationCos_ = 1.0f, rotationSin_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
     uint64_t transformVersion_ = 0;
     uint64_t hierarchyVersion_ = 0;
