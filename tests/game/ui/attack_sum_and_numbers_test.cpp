@@ -114,13 +114,7 @@ TEST(AttackSum, StopsListeningWhenDestroyed) {
 struct NumberScene : HudScene {
     NumberScene() { Run(1); }
     game::DamageUISpanwer& Spawner() { return *hud.damageNumbers; }
-    std::vector<game::DamageUI*> Shown() {
-        std::vector<game::DamageUI*> out;
-        for (engine::Object* c : Spawner().GetObject().Children())
-            if (c->ActiveSelf())
-                if (auto* d = c->GetComponent<game::DamageUI>()) out.push_back(d);
-        return out;
-    }
+    std::vector<game::DamageUI*> Shown() { return ShownNumbers(); }
 };
 
 TEST(DamageNumbers, TwoHitsShowTwoNumbersWhichTheNextHitsReuse) {

@@ -16,13 +16,7 @@ namespace {
 struct SpreadScene : HudScene {
     SpreadScene() { Run(1); }
     game::DamageUISpanwer& Spawner() { return *hud.damageNumbers; }
-    std::vector<game::DamageUI*> Shown() {
-        std::vector<game::DamageUI*> out;
-        for (engine::Object* c : Spawner().GetObject().Children())
-            if (c->ActiveSelf())
-                if (auto* d = c->GetComponent<game::DamageUI>()) out.push_back(d);
-        return out;
-    }
+    std::vector<game::DamageUI*> Shown() { return ShownNumbers(); }
     static engine::Vec2 At(const game::DamageUI* d) {
         return d->GetObject().GetComponent<engine::ui::RectTransform>()->WorldPosition();
     }

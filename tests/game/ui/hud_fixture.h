@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/ui.h"
 #include "game/support/battle_test_support.h"
 #include "game/ui/battle_hud_builder.h"
+#include "game/ui/damage_ui.h"
+#include "game/ui/damage_ui_spanwer.h"
 
 namespace hud_test {
 
@@ -68,6 +71,15 @@ class HudScene {
     game::TurnManager& Turns() { return *s.Turns(); }
     void Run(int frames) { s.Run(frames); }
     void RunSeconds(float seconds) { s.Run(int(seconds / kDt + 0.5f)); }
+
+    // The damage numbers on screen now, in the spawner's child order.
+    std::vector<game::DamageUI*> ShownNumbers() {
+        std::vector<game::DamageUI*> out;
+        for (engine::Object* c : hud.damageNumbers->GetObject().Children())
+            if (c->ActiveSelf())
+                if (auto* d = c->GetComponent<game::DamageUI>()) out.push_back(d);
+        return out;
+    }
 
     // A tap on a UI object: pressed in one frame, released in the next.
     void Tap(const engine::Object& o) {
