@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/ui/canvas.h"
 #include "game/battle/battle_model.h"
 #include "game/ui/ui_space.h"
 
@@ -60,8 +61,13 @@ constexpr engine::Vec2 kDamageNumberSpots[] = {
 
 engine::Vec2 DamageUISpanwer::FreeStart(engine::Vec2 ui) const {
     const double now = GetEngine().GetTime().time;
+    // A number moved aside must stay on the screen: by a monster at the edge, a spot further out
+    // would cut it in half.
+    const float screenWidth = engine::ui::UiScreenSize(GetEngine()).x;
+    const float half = kNumberGap.x * 0.5f;
     for (const engine::Vec2 spot : kDamageNumberSpots) {
         const engine::Vec2 at = ui + spot;
+        if (spot.x != 0.0f && (at.x < half || at.x > screenWidth - half)) continue;
         bool crowded = false;
         for (const RecentNumber& r : recent)
             if (now - r.time < kSpreadSeconds && std::abs(r.ui.x - at.x) < kNumberGap.x &&

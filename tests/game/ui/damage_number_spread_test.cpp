@@ -69,6 +69,26 @@ TEST(DamageNumberLook, NumbersStartingTogetherOnOneMonsterStayApart) {
     }
 }
 
+// By a monster at either edge, the numbers moved aside stay on the screen.
+TEST(DamageNumberLook, NumbersMovedAsideByAMonsterAtTheEdgeStayOnTheScreen) {
+    for (float edgeX : {30.0f, 1050.0f}) {
+        SCOPED_TRACE(edgeX);
+        SpreadScene h;
+        h.s.CallInFrame([&] {
+            for (int i = 0; i < 9; ++i) h.Model().OnDamage.Raise(10 + i, {edgeX, 900});
+        });
+        auto shown = h.Shown();
+        ASSERT_EQ(shown.size(), 9u);
+        const float half = game::DamageUISpanwer::kNumberGap.x * 0.5f;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            const float x = SpreadScene::At(shown[i]).x;
+            if (x == edgeX) continue;  // above or below the hit itself
+            EXPECT_GE(x, half) << "number " << i;
+            EXPECT_LE(x, 1080.0f - half) << "number " << i;
+        }
+    }
+}
+
 TEST(DamageNumberLook, ALaterHitOnTheSameSpotStartsThereAgainOnceTheEarlierHasRisenAway) {
     SpreadScene h;
     h.s.CallInFrame([&] { h.Model().OnDamage.Raise(3, {500, 900}); });
