@@ -26,6 +26,7 @@
 #include "game/settings/game_settings.h"
 #include "game/ui/attack_count_sum_ui.h"
 #include "game/ui/battle_hud_builder.h"
+#include "game/scenes/first_run_guide.h"
 #include "game/ui/ui_hold_interaction.h"
 #include "game/ui/ui_result_stats.h"
 #include "game/widgets/hud_art.h"
@@ -173,6 +174,7 @@ BattleScene BuildBattleScene(engine::Engine& e, const BattleSceneData& data) {
     s.perks = BuildPerkPanel(e, perkCanvas.GetObject(), data.Game);
     BuildPerkTooltips(e, hudCanvas.GetObject(), TooltipBubbles(s.hud), data.Game, data.Bullets);
     RegisterColourSymbols(e);
+    FirstRunGuide::AddTo(e, hudCanvas.GetObject(), s, GameSettings::Of(e));
 
     engine::ui::Canvas& menuCanvas = engine::ui::CreateCanvas(e, "MenuCanvas", kMenuCanvasOrder);
     s.menu = engine::WeakOf(&BuildGameMenu(e, menuCanvas.GetObject()));

@@ -93,6 +93,23 @@ void GameSettings::BeginFrame(engine::Engine& e) {
     if (e.GetModule<engine::Audio>() != appliedAudio || e.GetModule<engine::Haptics>() != appliedHaptics) Apply();
 }
 
+bool GameSettings::FirstRunGuideSeen() const {
+    return ReadSetting(store, kFirstRunGuideSeenKey, 0, 1, 0) == 1;
+}
+
+void GameSettings::MarkFirstRunGuideSeen() {
+    StoreInt(kFirstRunGuideSeenKey, 1);
+}
+
+void GameSettings::ReplayFirstRunGuide() {
+    if (!store) return;
+    try {
+        if (store->HasKey(kFirstRunGuideSeenKey)) store->DeleteKey(kFirstRunGuideSeenKey);
+    } catch (const std::exception& err) {
+        engine::log::ErrorF("settings", "cannot clear {} ({}); the hints stay seen", kFirstRunGuideSeenKey, err.what());
+    }
+}
+
 void GameSettings::StoreInt(const char* key, int64_t value) {
     if (!store) return;
     try {

@@ -34,6 +34,8 @@ class GameSettings : public engine::Module {
     static constexpr const char* kReducedMotionKey = "settings_reduced_motion";
     static constexpr const char* kBattleSpeedKey = "settings_battle_speed";
     static constexpr const char* kShareUsageDataKey = "settings_share_usage_data";
+    // Set once the hints of the first run of stage 1 have all been followed.
+    static constexpr const char* kFirstRunGuideSeenKey = "guide_stage1_seen";
 
     static constexpr float kDefaultMusicVolume = 1.0f;
     static constexpr float kDefaultEffectsVolume = 1.0f;
@@ -68,6 +70,12 @@ class GameSettings : public engine::Module {
     // Anything but the fast speed is the normal one.
     void SetBattleSpeed(int speed);
     void SetShareUsageData(bool on);
+    // Whether the first-run hints of stage 1 have all been followed (read from the store each time).
+    bool FirstRunGuideSeen() const;
+    // Remembers it (a write the store refuses is logged: the hints come again next run).
+    void MarkFirstRunGuideSeen();
+    // The first-run hints show again on the next run of stage 1.
+    void ReplayFirstRunGuide();
 
     // Told of every change of the agreement to share usage data (the uploader listens).
     std::function<void(bool on)> ShareUsageDataChanged;

@@ -119,6 +119,11 @@ void UISettingsPanel::Awake() {
                 if (GameSettings* s = SettingsOfPanel(*p)) s->SetShareUsageData(on);
         });
     if (auto* b = closeButton.Get()) b->onClick.Subscribe(engine::BindWeak(this, &UISettingsPanel::Close));
+    if (auto* b = replayHintsButton.Get())
+        b->onClick.Subscribe([self] {
+            if (UISettingsPanel* p = self.Get())
+                if (GameSettings* s = SettingsOfPanel(*p)) s->ReplayFirstRunGuide();
+        });
 }
 
 void UISettingsPanel::OnEnable() {
@@ -208,8 +213,11 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
     UISettingsSwitch& share = AddSwitch(card, "ShareUsageDataSwitch", {610, 1030, 220, 110});
 
     ui::Button& close =
-        AddPressScale(kit::AddButton(card, "Close", kit::Anchor::Inside, {250, 1215, 400, 130},
+        AddPressScale(kit::AddButton(card, "Close", kit::Anchor::Inside, {470, 1215, 380, 130},
                                      game::hud::art::kButtonPrimary, UISettingsPanel::kCloseText, 52));
+    ui::Button& replay =
+        AddPressScale(kit::AddButton(card, "ReplayHints", kit::Anchor::Inside, {50, 1215, 380, 130},
+                                     game::hud::art::kButtonPrimary, UISettingsPanel::kReplayHintsText, 44));
 
     auto& view = panel.AddComponentWith<UISettingsPanel>([&](UISettingsPanel& p) {
         p.musicSlider = engine::WeakOf(&music);
@@ -220,6 +228,7 @@ UISettingsPanel& BuildSettingsPanel(engine::Engine& e, Object& parent) {
         p.reducedMotionSwitch = engine::WeakOf(&reduced);
         p.shareUsageDataSwitch = engine::WeakOf(&share);
         p.closeButton = engine::WeakOf(&close);
+        p.replayHintsButton = engine::WeakOf(&replay);
     });
     panel.SetActive(false);
     return view;

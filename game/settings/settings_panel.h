@@ -62,11 +62,13 @@ class UISettingsPanel : public engine::Component {
     static constexpr const char* kShareUsageDataText = "Share usage data";
     static constexpr const char* kShareUsageDataHint = "Send what you play to the game's makers";
     static constexpr const char* kCloseText = "DONE";
+    static constexpr const char* kReplayHintsText = "REPLAY HINTS";
 
     engine::Weak<engine::ui::Slider> musicSlider, effectsSlider;
     engine::Weak<engine::ui::Label> musicValueText, effectsValueText;
     engine::Weak<UISettingsSwitch> vibrationSwitch, reducedMotionSwitch, shareUsageDataSwitch;
     engine::Weak<engine::ui::Button> closeButton;
+    engine::Weak<engine::ui::Button> replayHintsButton;
 
     // Shows the panel with the settings as they are now; onClose runs when the player closes it.
     void Show(std::function<void()> onClose = {});

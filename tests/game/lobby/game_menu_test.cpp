@@ -288,3 +288,21 @@ TEST_F(GameMenuTest, BothPanelsHaveLargeTargetsReadableTextAndNothingOverlapping
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameMenuTest, TheSettingsReplayHintsButtonForgetsTheFirstRunHintsWereSeen) {
+    game::GameSettings& settings = game::GameSettings::Of(e);
+    settings.MarkFirstRunGuideSeen();
+    ASSERT_TRUE(settings.FirstRunGuideSeen());
+    Back();
+    Tap(menu->settingsButton.Get()->GetObject());
+    ASSERT_TRUE(Settings().IsShown());
+    ASSERT_NE(Settings().replayHintsButton.Get(), nullptr);
+    Tap(Settings().replayHintsButton.Get()->GetObject());
+    EXPECT_FALSE(settings.FirstRunGuideSeen());
+    EXPECT_FALSE(store->HasKey(game::GameSettings::kFirstRunGuideSeenKey));
+    EXPECT_TRUE(Settings().IsShown());
+}
+
+}  // namespace
