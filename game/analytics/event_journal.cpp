@@ -1,45 +1,19 @@
 #include "game/analytics/event_journal.h"
 
-#include <sqlite3.h>
-
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/storage/journal_store.h"
 
 namespace game {
 
 namespace {
 
-std::string JournalSqliteMessage(sqlite3* db, int rc) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text.empty() ? sqlite3_errstr(rc) : text;
+// The store's messages begin "the journal <path>"; the player's log says whose journal it is.
+std::string EventJournalMessage(const engine::JournalStoreError& e) {
+    const std::string text = e.what();
+    return text.rfind("the journal ", 0) == 0 ? "the event " + text.substr(4) : text;
 }
-
-void JournalExec(sqlite3* db, const char* sql, const std::string& path) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        std::string text = error ? error : sqlite3_errstr(rc);
-        sqlite3_free(error);
-        throw EventJournalError("the event journal " + path + " cannot be used: " + text);
-    }
-}
-
-class JournalStatement {
-  public:
-    JournalStatement(sqlite3* db, const char* sql, const std::string& path) {
-        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK)
-            throw EventJournalError("the event journal " + path + " cannot be used: " + JournalSqliteMessage(db, rc));
-    }
-    ~JournalStatement() { sqlite3_finalize(stmt_); }
-    JournalStatement(const JournalStatement&) = delete;
-    JournalStatement& operator=(const JournalStatement&) = delete;
-    sqlite3_stmt* Get() const { return stmt_; }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 void JournalJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -68,12 +42,6 @@ double JournalNow() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string JournalColumnText(sqlite3_stmt* stmt, int column) {
-    const unsigned char* text = sqlite3_column_text(stmt, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt, column)))
-                : std::string();
-}
-
 }  // namespace
 
 std::string EventJournal::ParametersJson(const std::vector<AnalyticsParameter>& parameters) {
@@ -100,29 +68,10 @@ std::string EventJournal::ParametersJson(const std::vector<AnalyticsParameter>& 
 
 EventJournal::EventJournal(const std::string& path, std::chrono::milliseconds commitInterval, int64_t maxRows)
     : path_(path), interval_(commitInterval), maxRows_(maxRows) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string text = JournalSqliteMessage(db_, rc);
-        sqlite3_close(db_);
-        throw EventJournalError("the event journal " + path + " cannot be opened: " + text);
-    }
     try {
-        sqlite3_busy_timeout(db_, 2000);
-        {
-            JournalStatement check(db_, "PRAGMA quick_check", path_);
-            if (sqlite3_step(check.Get()) != SQLITE_ROW || JournalColumnText(check.Get(), 0) != "ok")
-                throw EventJournalError("the event journal " + path + " is damaged");
-        }
-        // A write-ahead log: a killed process leaves every finished commit and none of a half one.
-        JournalExec(db_, "PRAGMA journal_mode=WAL", path_);
-        JournalExec(db_, "PRAGMA synchronous=NORMAL", path_);
-        JournalExec(db_,
-                    "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL, "
-                    "service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)",
-                    path_);
-    } catch (...) {
-        sqlite3_close(db_);
-        throw;
+        store_ = engine::JournalStore::Open(path, "events", {"service", "name", "params"});
+    } catch (const engine::JournalStoreError& e) {
+        throw EventJournalError(EventJournalMessage(e));
     }
     writer_ = std::thread([this] { WriterLoop(); });
 }
@@ -134,7 +83,6 @@ EventJournal::~EventJournal() {
     }
     wake_.notify_all();
     writer_.join();
-    sqlite3_close(db_);
 }
 
 void EventJournal::Append(std::string_view service, std::string_view name, std::string parametersJson) {
@@ -183,34 +131,13 @@ void EventJournal::CommitQueued() {
     {
         std::lock_guard db(dbMutex_);
         try {
-            JournalExec(db_, "BEGIN IMMEDIATE", path_);
-            try {
-                JournalStatement insert(db_, "INSERT INTO events (time, service, name, params) VALUES (?, ?, ?, ?)",
-                                        path_);
-                for (const JournalRow& r : writing_) {
-                    sqlite3_stmt* s = insert.Get();
-                    sqlite3_bind_double(s, 1, r.Time);
-                    sqlite3_bind_text(s, 2, r.Service.data(), int(r.Service.size()), SQLITE_STATIC);
-                    sqlite3_bind_text(s, 3, r.Name.data(), int(r.Name.size()), SQLITE_STATIC);
-                    sqlite3_bind_text(s, 4, r.Parameters.data(), int(r.Parameters.size()), SQLITE_STATIC);
-                    const int rc = sqlite3_step(s);
-                    if (rc != SQLITE_DONE)
-                        throw EventJournalError("the event journal " + path_ +
-                                                " cannot be written: " + JournalSqliteMessage(db_, rc));
-                    sqlite3_reset(s);
-                }
-                JournalStatement trim(db_, "DELETE FROM events WHERE id <= (SELECT MAX(id) FROM events) - ?", path_);
-                sqlite3_bind_int64(trim.Get(), 1, maxRows_);
-                if (sqlite3_step(trim.Get()) != SQLITE_DONE)
-                    throw EventJournalError("the event journal " + path_ + " cannot be trimmed");
-                JournalExec(db_, "COMMIT", path_);
-            } catch (...) {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
-            }
+            std::vector<engine::JournalStoreRow> rows;
+            rows.reserve(writing_.size());
+            for (const JournalRow& r : writing_) rows.push_back({0, r.Time, {r.Service, r.Name, r.Parameters}});
+            store_->Append(rows, maxRows_);
             writing_.clear();
-        } catch (const EventJournalError& e) {
-            error = e.what();
+        } catch (const engine::JournalStoreError& e) {
+            error = EventJournalMessage(e);
             // Kept for the next commit, but never more than the journal itself would hold.
             if (int64_t(writing_.size()) > maxRows_)
                 writing_.erase(writing_.begin(), writing_.end() - std::ptrdiff_t(maxRows_));
@@ -229,17 +156,16 @@ std::string EventJournal::LastWriteError() const {
 
 std::vector<JournalRow> EventJournal::ReadAfter(int64_t afterId, int limit) const {
     std::lock_guard db(dbMutex_);
-    JournalStatement q(db_, "SELECT id, time, service, name, params FROM events WHERE id > ? ORDER BY id LIMIT ?",
-                       path_);
-    sqlite3_bind_int64(q.Get(), 1, afterId);
-    sqlite3_bind_int(q.Get(), 2, limit);
+    std::vector<engine::JournalStoreRow> stored;
+    try {
+        stored = store_->ReadAfter(afterId, limit);
+    } catch (const engine::JournalStoreError& e) {
+        throw EventJournalError(EventJournalMessage(e));
+    }
     std::vector<JournalRow> rows;
-    int rc;
-    while ((rc = sqlite3_step(q.Get())) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(q.Get(), 0), sqlite3_column_double(q.Get(), 1), JournalColumnText(q.Get(), 2),
-                        JournalColumnText(q.Get(), 3), JournalColumnText(q.Get(), 4)});
-    if (rc != SQLITE_DONE)
-        throw EventJournalError("the event journal " + path_ + " cannot be read: " + JournalSqliteMessage(db_, rc));
+    rows.reserve(stored.size());
+    for (engine::JournalStoreRow& r : stored)
+        rows.push_back({r.Id, r.Time, std::move(r.Fields[0]), std::move(r.Fields[1]), std::move(r.Fields[2])});
     return rows;
 }
 
@@ -249,17 +175,20 @@ std::vector<JournalRow> EventJournal::ReadAll() const {
 
 void EventJournal::DeleteUpTo(int64_t lastId) {
     std::lock_guard db(dbMutex_);
-    JournalStatement q(db_, "DELETE FROM events WHERE id <= ?", path_);
-    sqlite3_bind_int64(q.Get(), 1, lastId);
-    const int rc = sqlite3_step(q.Get());
-    if (rc != SQLITE_DONE)
-        throw EventJournalError("the event journal " + path_ + " cannot be written: " + JournalSqliteMessage(db_, rc));
+    try {
+        store_->DeleteUpTo(lastId);
+    } catch (const engine::JournalStoreError& e) {
+        throw EventJournalError(EventJournalMessage(e));
+    }
 }
 
 int64_t EventJournal::RowCount() const {
     std::lock_guard db(dbMutex_);
-    JournalStatement q(db_, "SELECT COUNT(*) FROM events", path_);
-    return sqlite3_step(q.Get()) == SQLITE_ROW ? sqlite3_column_int64(q.Get(), 0) : 0;
+    try {
+        return store_->RowCount();
+    } catch (const engine::JournalStoreError&) {
+        return 0;
+    }
 }
 
 void JournalAnalyticsReporter::Report(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {

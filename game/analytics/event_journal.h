@@ -1,8 +1,8 @@
-// The desktop's record of what the game tells its outside services: one SQLite file of its own (beside
+// The desktop's record of what the game tells its outside services: one journal file of its own (beside
 // the progress store), one row per event with its time, its service, its name and its parameters as
 // a JSON object. Writing an event only queues it; a thread of the journal's own commits the queue
 // at most once per commit interval (a second), in one transaction, so the frame never waits on the
-// disk and a killed process loses at most the last interval's events: SQLite's journal leaves the
+// disk and a killed process loses at most the last interval's events: the journal store leaves the
 // file with or without the whole last commit, never half of it.
 //
 // The file is bounded: past kMaxRows rows the oldest go first. The built-in player makes about 150
@@ -22,7 +22,9 @@
 
 #include "game/analytics/analytics_manager.h"
 
-struct sqlite3;
+namespace engine {
+class JournalStore;
+}
 
 namespace game {
 
@@ -76,11 +78,11 @@ class EventJournal {
     void CommitQueued();
 
     std::string path_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<engine::JournalStore> store_;
     std::chrono::milliseconds interval_;
     int64_t maxRows_;
 
-    mutable std::mutex dbMutex_;  // the connection, between the writer and the readers
+    mutable std::mutex dbMutex_;  // the store, between the writer and the readers
     std::mutex queueMutex_;
     std::condition_variable wake_;
     std::condition_variable committed_;

@@ -1,18 +1,14 @@
 #include "game/analytics/event_uploader.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/net/http_post.h"
+
 namespace game {
 
 namespace {
-
-size_t UploaderDiscardAnswer(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
 
 void UploaderJsonString(std::string& out, const std::string& text) {
     out += '"';
@@ -29,10 +25,6 @@ void UploaderJsonString(std::string& out, const std::string& text) {
         }
     }
     out += '"';
-}
-
-int UploaderAbortOnStop(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
 }  // namespace
@@ -66,8 +58,6 @@ std::string EventUploader::BatchJson(const std::vector<JournalRow>& rows, const 
 
 EventUploader::EventUploader(std::shared_ptr<EventJournal> journal, UploadSettings settings)
     : journal_(std::move(journal)), settings_(std::move(settings)) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -90,26 +80,8 @@ void EventUploader::SetConsent(bool agreed) {
 }
 
 long EventUploader::Post(const std::string& body) {
-    CURL* curl = curl_easy_init();
-    if (!curl) return 0;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, settings_.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings_.requestTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings_.requestTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, UploaderDiscardAnswer);
     // Leaving the game must not wait for a collector that does not answer.
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UploaderAbortOnStop);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
-    long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return status;
+    return engine::HttpPost(settings_.url, body, "application/json", settings_.requestTimeout, &stopping_).status;
 }
 
 void EventUploader::Loop() {
