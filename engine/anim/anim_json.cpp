@@ -1,4 +1,5 @@
 #include "engine/anim/anim_json.h"
+#include "engine/core/json_depth.h"
 
 #include <climits>
 #include <cmath>
@@ -252,8 +253,10 @@ json ReadJsonFile(const std::string& path) {
     if (!in) Fail(path, "cannot be opened");
     std::stringstream text;
     text << in.rdbuf();
+    const std::string content = text.str();
+    if (auto problem = engine::JsonNestingProblem(content); !problem.empty()) Fail(path, "refused: " + problem);
     try {
-        return json::parse(text.str());
+        return json::parse(content);
     } catch (const json::parse_error& e) {
         Fail(path, fmt::format("not valid JSON ({})", e.what()));
     }

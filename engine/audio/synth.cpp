@@ -15,6 +15,7 @@
 
 #include "engine/audio/note.h"
 #include "engine/audio/synth_voice.h"
+#include "engine/core/json_depth.h"
 
 namespace engine {
 namespace {
@@ -394,9 +395,12 @@ AudioClip SynthesizeClip(const json& def, int sampleRate) {
 AudioClip LoadClipFile(const std::string& path, int sampleRate) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AudioDefinitionError(path + ": cannot open the file");
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (auto problem = JsonNestingProblem(content); !problem.empty())
+        throw AudioDefinitionError(path + ": refused: " + problem);
     json def;
     try {
-        def = json::parse(in);
+        def = json::parse(content);
     } catch (const json::parse_error& e) {
         throw AudioDefinitionError(path + ": not valid JSON (" + e.what() + ")");
     }

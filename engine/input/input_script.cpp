@@ -1,4 +1,5 @@
 #include "engine/input/input_script.h"
+#include "engine/core/json_depth.h"
 
 #include <fmt/format.h>
 
@@ -30,6 +31,8 @@ float ReadNumber(const nlohmann::json& e, const char* field, size_t index) {
 }  // namespace
 
 InputScript ParseInputScript(std::string_view text) {
+    if (auto problem = engine::JsonNestingProblem(text); !problem.empty())
+        throw std::runtime_error("the input script is refused: " + problem);
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);

@@ -1,4 +1,5 @@
 #include "engine/json/json.h"
+#include "engine/core/json_depth.h"
 
 #include <charconv>
 #include <system_error>
@@ -73,6 +74,8 @@ double WidenFloat(float value) {
 }
 
 Json Parse(std::string_view text) {
+    if (auto problem = JsonNestingProblem(text); !problem.empty())
+        throw JsonError("the text is refused: " + problem);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {

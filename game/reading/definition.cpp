@@ -1,4 +1,5 @@
 #include "game/reading/definition.h"
+#include "engine/core/json_depth.h"
 
 #include <cmath>
 
@@ -29,6 +30,8 @@ DataFile DataFile::Open(const std::string& path) {
 DataFile DataFile::FromText(const std::string& text, const std::string& name) {
     DataFile file;
     file.name = name;
+    if (auto problem = engine::JsonNestingProblem(text); !problem.empty())
+        throw DataError(name + ": refused: " + problem);
     try {
         file.document = nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::ordered_json::parse_error& e) {

@@ -1,4 +1,5 @@
 #include "game/reading/json_node.h"
+#include "engine/core/json_depth.h"
 
 #include <cmath>
 #include <fstream>
@@ -58,8 +59,11 @@ Json JsonNode::ParseFile(const std::string& path, const std::string& displayName
         throw DataError(displayName + ": the file is missing or cannot be read (looked for " + path + ")");
     std::stringstream text;
     text << in.rdbuf();
+    const std::string content = text.str();
+    if (auto problem = engine::JsonNestingProblem(content); !problem.empty())
+        throw DataError(displayName + ": refused: " + problem);
     try {
-        return Json::parse(text.str());
+        return Json::parse(content);
     } catch (const Json::parse_error& e) {
         // e.what() starts with the library's own tag; the rest says where and what was expected.
         std::string what = e.what();
