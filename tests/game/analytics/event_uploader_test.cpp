@@ -1,9 +1,4 @@
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +15,7 @@
 
 #include "game/analytics/event_journal.h"
 #include "game/analytics/event_uploader.h"
+#include "support/loopback_http_server.h"
 
 namespace fs = std::filesystem;
 using game::EventJournal;
@@ -27,101 +23,7 @@ using game::EventUploader;
 
 namespace {
 
-// A collector on the loopback address that answers each request as its script says: a status code,
-// or 0 for no answer at all (it reads the request and keeps silent until the client gives up).
-// Past the script's end it answers 200.
-class LoopbackCollector {
-  public:
-    explicit LoopbackCollector(std::vector<int> script) : script_(std::move(script)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        EXPECT_EQ(::listen(listener_, 8), 0);
-        socklen_t len = sizeof addr;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~LoopbackCollector() {
-        stop_ = true;
-        thread_.join();
-        ::close(listener_);
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/events"; }
-
-    struct Request {
-        std::string body;
-        int answer;
-    };
-    std::vector<Request> Requests() {
-        std::lock_guard lock(mutex_);
-        return requests_;
-    }
-
-  private:
-    void Serve() {
-        size_t served = 0;
-        while (!stop_) {
-            pollfd p{listener_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0) continue;
-            const std::string body = ReadRequest(client);
-            const int answer = served < script_.size() ? script_[served] : 200;
-            ++served;
-            {
-                std::lock_guard lock(mutex_);
-                requests_.push_back({body, answer});
-            }
-            if (answer == 0) {
-                // Silent until the client hangs up (or the test ends).
-                char c;
-                pollfd q{client, POLLIN, 0};
-                while (!stop_ && ::poll(&q, 1, 20) == 0) {
-                }
-                (void)::recv(client, &c, 1, MSG_DONTWAIT);
-            } else {
-                const std::string reply = "HTTP/1.1 " + std::to_string(answer) +
-                                          (answer == 200 ? " OK" : " Server Error") +
-                                          "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            }
-            ::close(client);
-        }
-    }
-    static std::string ReadRequest(int client) {
-        std::string data;
-        char buf[4096];
-        size_t need = std::string::npos;
-        while (true) {
-            pollfd p{client, POLLIN, 0};
-            if (::poll(&p, 1, 2000) <= 0) break;
-            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            data.append(buf, size_t(n));
-            const size_t end = data.find("\r\n\r\n");
-            if (end != std::string::npos && need == std::string::npos) {
-                const size_t at = data.find("Content-Length: ");
-                const size_t length = at < end ? std::strtoul(data.c_str() + at + 16, nullptr, 10) : 0;
-                need = end + 4 + length;
-            }
-            if (need != std::string::npos && data.size() >= need) break;
-        }
-        const size_t end = data.find("\r\n\r\n");
-        return end == std::string::npos ? std::string() : data.substr(end + 4);
-    }
-
-    std::vector<int> script_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<Request> requests_;
-    std::thread thread_;
-};
+using LoopbackCollector = test_support::LoopbackHttpServer;
 
 class UploadJournal {
   public:
