@@ -90,6 +90,11 @@ int Run(app::Options options) {
             std::cerr << "chainpaw: cannot record: " << e.what() << "\n";
             return 1;
         }
+        // Found out now, not after the whole run has been played.
+        if (std::string error = app::ReplayWritable(options.record); !error.empty()) {
+            std::cerr << "chainpaw: " << error << "\n";
+            return 1;
+        }
         recorded.gameVersion = app::kGameVersion;
         recorded.stage = options.stage;
         recorded.scene = options.scene;
@@ -145,11 +150,13 @@ int Run(app::Options options) {
     if (recording) recorded.store = game::SnapshotReplayStore(*store);
     // The journal is the player's record of play, not their progress: one that cannot be used is
     // left as it is, and the game runs on with its events in the log. A replay is not play.
-    if (!replaying) try {
-        journal = std::make_shared<game::EventJournal>(dataDir + "/" + game::EventJournal::kFileName);
-        game::UseEventJournal(journal);
-    } catch (const game::EventJournalError& e) {
-        engine::log::ErrorF("app", "{}; the game's events go to the log only", e.what());
+    if (!replaying) {
+        try {
+            journal = std::make_shared<game::EventJournal>(dataDir + "/" + game::EventJournal::kFileName);
+            game::UseEventJournal(journal);
+        } catch (const game::EventJournalError& e) {
+            engine::log::ErrorF("app", "{}; the game's events go to the log only", e.what());
+        }
     }
     // Nothing leaves the machine unless a collector is named and the player has agreed.
     if (const std::string url = game::CollectorUrl(data.Game.Analytics.CollectorUrl);
@@ -198,16 +205,17 @@ int Run(app::Options options) {
     settings.Store = store.get();
     // A missing font stops the run here, naming where it was looked for.
     engine::HostModules host;
-    // A replay of a window's run is given the window's screen, so touches, the UI and the camera
-    // meet where they met.
+    // A headless replay is given the screen it was recorded on (a window's, or a screenshot's), so
+    // touches, the UI and the camera meet where they met; a picture of it is of that size too.
     const std::optional<engine::Vec2> replayScreen = replaying ? app::RecordedScreen(replay) : std::nullopt;
-    const bool replayOwnScreen = options.headless && replayScreen && options.screenshot.empty() &&
-                                 (replayScreen->x != float(engine::kReferenceScreenWidth) ||
+    const bool replayOwnScreen = options.headless && replayScreen &&
+                                 (!options.screenshot.empty() ||
+                                  replayScreen->x != float(engine::kReferenceScreenWidth) ||
                                   replayScreen->y != float(engine::kReferenceScreenHeight));
     if (replayOwnScreen) {
         settings.Width = int(replayScreen->x);
         settings.Height = int(replayScreen->y);
-        settings.WithAudio = false;
+        settings.WithAudio = !options.recordAudio.empty();
         host = engine::AddHeadlessHost(engine, settings);
     } else if (options.headless) {
         // Drawing is most of a headless frame's cost; it is only done when a picture is asked for.

@@ -1,5 +1,7 @@
 #include "app/replay_session.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/options.h"
@@ -45,6 +47,19 @@ std::optional<int> PrepareReplay(Options& options, const std::string& dataDirect
     engine::log::InfoF("app", "replaying {}: seed {}, {} frames, {} pointer event(s)", options.replay, file.seed,
                        file.frames, file.input.events.size());
     return std::nullopt;
+}
+
+std::string ReplayWritable(const std::string& path) {
+    const std::string probe = path + ".part";
+    bool ok = false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        ok = bool(out);
+    }
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    if (ok) return {};
+    return "cannot record the replay to " + path + ": the file cannot be written there";
 }
 
 engine::FrameDeltaFn ReplayFrameDeltas(const game::ReplayFile& file) {

@@ -28,6 +28,9 @@ class FrameTimeRecorder : public engine::Module {
 // one recorded with other data (unless anyway).
 std::optional<int> PrepareReplay(Options& options, const std::string& dataDirectory, game::ReplayFile& file);
 
+// Empty when a replay can be written at path (tried and taken away again); otherwise why not.
+std::string ReplayWritable(const std::string& path);
+
 // The time each frame of the replay is given: the recorded one, or 1/60 s for a recording of fixed
 // frames (also in a window, which would otherwise give the clock's time).
 engine::FrameDeltaFn ReplayFrameDeltas(const game::ReplayFile& file);

@@ -1,7 +1,8 @@
 # Replay files end to end: a headless run of the built-in player is recorded; the replay, with no
 # player of its own, ends byte for byte in the same summary and leaves the player's progress alone. A
 # replay made with other data is refused naming both hashes (and played with --replay-anyway), a
-# damaged one is refused by name, and one that plays differently says so.
+# damaged one is refused by name, one that plays differently says so, and a run on another screen
+# replays on that screen.
 #   cmake -DCHAINPAW=<program> -DWORK_DIR=<dir> -DFRAMES=<n> -P replay_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -50,6 +51,18 @@ string(JSON stage GET "${replay_text}" stage)
 string(JSON hash GET "${replay_text}" dataHash)
 if(NOT seed EQUAL 5 OR NOT stage STREQUAL "2")
   message(FATAL_ERROR "the replay holds seed ${seed} and stage ${stage}, not 5 and 2")
+endif()
+
+# A place that cannot be written is refused before the run, not after it.
+run_chainpaw(code text --headless --autoplay --stage 1 --seed 1 --frames 10 --data-dir ${WORK_DIR}/unwritable
+             --record ${WORK_DIR}/no/such/folder/run.json)
+if(NOT code EQUAL 1)
+  message(FATAL_ERROR "a replay to an unwritable place gave exit code ${code}, not 1:\n${text}")
+endif()
+expect_contains("${text}" "cannot record the replay to ${WORK_DIR}/no/such/folder/run.json")
+string(FIND "${text}" "ran 10 frames" ran)
+if(NOT ran EQUAL -1)
+  message(FATAL_ERROR "the run was played before its replay was found unwritable:\n${text}")
 endif()
 
 # The replay, without the built-in player (which may not even be asked for).
@@ -112,3 +125,26 @@ if(NOT code EQUAL 1)
   message(FATAL_ERROR "a replay that played differently gave exit code ${code}, not 1:\n${text}")
 endif()
 expect_contains("${text}" "the replay did not end as recorded")
+
+# A run recorded on another screen (here the 540 x 960 one a headless screenshot draws on) replays on
+# that screen.
+run_chainpaw(code text --headless --autoplay --stage 1 --seed 2 --frames 3000 --screenshot ${WORK_DIR}/small.png
+             --data-dir ${WORK_DIR}/small --record ${WORK_DIR}/small.replay.json --summary ${WORK_DIR}/small.json)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the run on the small screen failed (${code}):\n${text}")
+endif()
+file(READ ${WORK_DIR}/small.replay.json small_text)
+string(JSON first_screen GET "${small_text}" input 0 screen)
+if(NOT first_screen MATCHES "540.*960")
+  message(FATAL_ERROR "the small screen's recording names the screen ${first_screen}")
+endif()
+run_chainpaw(code text --headless --replay ${WORK_DIR}/small.replay.json --data-dir ${WORK_DIR}/small_replayed
+             --summary ${WORK_DIR}/small_replayed.json)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the replay of the small screen's run failed (${code}):\n${text}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/small.json ${WORK_DIR}/small_replayed.json
+                RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the small screen's run replayed to another summary")
+endif()
