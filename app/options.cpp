@@ -66,6 +66,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     } catch (const CLI::CallForHelp& e) {
         std::cout << cli.help();
         return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << "chainpaw " << kGameVersion << "\n";
+        return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "chainpaw: " << e.what() << "\nRun 'chainpaw --help' for the options.\n";
         return 2;

@@ -101,6 +101,18 @@ if(NOT code EQUAL 0)
 endif()
 expect_contains("${text}" "played anyway")
 
+# Another version with the same data: said, and played; the ending check tells whether it still
+# plays the same (here it does).
+string(JSON version GET "${replay_text}" gameVersion)
+string(REPLACE "\"gameVersion\":\"${version}\"" "\"gameVersion\":\"0.0.1-old\"" old_text "${replay_text}")
+file(WRITE ${WORK_DIR}/old_version.replay.json "${old_text}")
+run_chainpaw(code text --headless --replay ${WORK_DIR}/old_version.replay.json --data-dir ${WORK_DIR}/old)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "a replay of another version with the same data failed (${code}):\n${text}")
+endif()
+expect_contains("${text}" "was recorded by version 0.0.1-old of the game, this is ${version}")
+expect_contains("${text}" "the replay ended as recorded")
+
 # A damaged file: refused by name, no crash.
 string(LENGTH "${replay_text}" length)
 math(EXPR half "${length} / 2")
