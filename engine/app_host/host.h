@@ -9,7 +9,7 @@
 // on low memory and flush the store (when given) on low memory, going to the background and
 // termination.
 // In both, scripted pointer input may play, and world-space script events are placed through the
-// main camera.
+// main camera; the plan may also name the time of every frame (a replay of a recorded run).
 //
 //   engine::Engine engine;
 //   engine::HostModules host = engine::AddHeadlessHost(engine);
