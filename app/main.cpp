@@ -10,21 +10,26 @@
 
 #include "app/options.h"
 #include "app/play_stats.h"
+#include "app/replay_session.h"
 #include "app/simulation_host.h"
 #include "engine/app_host/host.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/drivers.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/kv_store.h"
 #include "game/analytics/analytics_startup.h"
 #include "game/analytics/event_journal.h"
 #include "game/analytics/event_uploader.h"
 #include "game/autoplay/battle_autoplay.h"
+#include "game/autoplay/battle_summary.h"
 #include "game/battle/battle_model.h"
 #include "game/reading/data_root.h"
+#include "game/replay/replay_file.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
@@ -45,7 +50,7 @@ uint32_t ClockSeed() {
     return uint32_t(x >> 32) ^ uint32_t(x);
 }
 
-int Run(const app::Options& options) {
+int Run(app::Options options) {
     std::string dataDir = options.dataDir.empty() ? app::DefaultDataDir() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -67,6 +72,33 @@ int Run(const app::Options& options) {
         // The log line reaches stderr too.
         engine::log::ErrorF("app", "the game data cannot be used: {}", e.what());
         return 1;
+    }
+
+    // A replay takes the recorded run's seed, stage and frames; one that cannot be used, or was made
+    // with other data, stops here.
+    game::ReplayFile replay;
+    const bool replaying = !options.replay.empty();
+    const bool recording = !options.record.empty();
+    if (replaying) {
+        if (auto code = app::PrepareReplay(options, root + "/data", replay)) return *code;
+    }
+    game::ReplayFile recorded;
+    if (recording) {
+        try {
+            recorded.dataHash = game::GameDataHash(root + "/data");
+        } catch (const game::ReplayError& e) {
+            std::cerr << "chainpaw: cannot record: " << e.what() << "\n";
+            return 1;
+        }
+        // Found out now, not after the whole run has been played.
+        if (std::string error = app::ReplayWritable(options.record); !error.empty()) {
+            std::cerr << "chainpaw: " << error << "\n";
+            return 1;
+        }
+        recorded.gameVersion = app::kGameVersion;
+        recorded.stage = options.stage;
+        recorded.scene = options.scene;
+        recorded.autoplay = options.autoplay;
     }
 
     if (options.stats)
@@ -97,9 +129,12 @@ int Run(const app::Options& options) {
 
     // A store that cannot be opened or fails its check is left exactly as it is: the player's
     // progress may still be rescued from it, so the game refuses to start rather than overwrite it.
-    const std::string storePath = dataDir + "/" + kProgressFile;
+    const std::string storePath = replaying ? std::string("memory") : dataDir + "/" + kProgressFile;
     try {
-        store = engine::KvStore::Open(storePath);
+        // A replay plays on the recorded settings and progress, in a store of its own: what it wins is
+        // not the player's.
+        store = replaying ? engine::KvStore::OpenInMemory() : engine::KvStore::Open(storePath);
+        if (replaying) game::RestoreReplayStore(replay.store, *store);
     } catch (const engine::KvStoreError& e) {
         engine::log::ErrorF("app", "the stored progress cannot be used: {}", e.what());
         std::cerr
@@ -112,16 +147,20 @@ int Run(const app::Options& options) {
     game::Storage::Use(store.get());
     engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
+    if (recording) recorded.store = game::SnapshotReplayStore(*store);
     // The journal is the player's record of play, not their progress: one that cannot be used is
-    // left as it is, and the game runs on with its events in the log.
-    try {
-        journal = std::make_shared<game::EventJournal>(dataDir + "/" + game::EventJournal::kFileName);
-        game::UseEventJournal(journal);
-    } catch (const game::EventJournalError& e) {
-        engine::log::ErrorF("app", "{}; the game's events go to the log only", e.what());
+    // left as it is, and the game runs on with its events in the log. A replay is not play.
+    if (!replaying) {
+        try {
+            journal = std::make_shared<game::EventJournal>(dataDir + "/" + game::EventJournal::kFileName);
+            game::UseEventJournal(journal);
+        } catch (const game::EventJournalError& e) {
+            engine::log::ErrorF("app", "{}; the game's events go to the log only", e.what());
+        }
     }
     // Nothing leaves the machine unless a collector is named and the player has agreed.
-    if (const std::string url = game::CollectorUrl(data.Game.Analytics.CollectorUrl); journal && !url.empty()) {
+    if (const std::string url = game::CollectorUrl(data.Game.Analytics.CollectorUrl);
+        journal && !url.empty() && !replaying) {
         game::UploadSettings upload;
         upload.url = url;
         upload.source = data.Game.Analytics.ReporterId;
@@ -136,6 +175,7 @@ int Run(const app::Options& options) {
     // run can be repeated with --seed.
     const uint32_t seed = options.seed ? *options.seed : ClockSeed();
     engine::random::InitState(seed);
+    recorded.seed = seed;
     if (!options.seed) {
         engine::log::InfoF("app", "random seed {} (repeat this run with --seed {})", seed, seed);
         std::cout << "chainpaw: random seed " << seed << " (repeat this run with --seed " << seed << ")\n";
@@ -165,7 +205,19 @@ int Run(const app::Options& options) {
     settings.Store = store.get();
     // A missing font stops the run here, naming where it was looked for.
     engine::HostModules host;
-    if (options.headless) {
+    // A headless replay is given the screen it was recorded on (a window's, or a screenshot's), so
+    // touches, the UI and the camera meet where they met; a picture of it is of that size too.
+    const std::optional<engine::Vec2> replayScreen = replaying ? app::RecordedScreen(replay) : std::nullopt;
+    const bool replayOwnScreen = options.headless && replayScreen &&
+                                 (!options.screenshot.empty() ||
+                                  replayScreen->x != float(engine::kReferenceScreenWidth) ||
+                                  replayScreen->y != float(engine::kReferenceScreenHeight));
+    if (replayOwnScreen) {
+        settings.Width = int(replayScreen->x);
+        settings.Height = int(replayScreen->y);
+        settings.WithAudio = !options.recordAudio.empty();
+        host = engine::AddHeadlessHost(engine, settings);
+    } else if (options.headless) {
         // Drawing is most of a headless frame's cost; it is only done when a picture is asked for.
         std::optional<engine::AudioSettings> audio;
         if (!options.recordAudio.empty()) {
@@ -179,14 +231,32 @@ int Run(const app::Options& options) {
         host = engine::AddWindowHost(engine, *window, settings);
     }
     if (host.Renderer) engine::log::InfoF("app", "font {}", host.Renderer->Text().FontPath());
+    app::FrameTimeRecorder* frameTimes = nullptr;
+    if (recording) {
+        // What the engine applies from the first frame on, whoever gives it: the window, a script or
+        // the built-in player.
+        host.Input->StartRecording();
+        frameTimes = &engine.AddModule<app::FrameTimeRecorder>();
+    }
+    if (replaying) {
+        plan.Script = replay.input;
+        plan.FrameDelta = app::ReplayFrameDeltas(replay);
+        plan.StopAfterFrames = true;
+        host.Input->SetDevicesIgnored(true);
+    }
     engine::Weak<game::BattleAutoplay> bot;
-    if (options.autoplay) {
+    if (options.autoplay || recording || replaying) {
         // A headless run knows its length; a window runs until it is closed (unless told otherwise).
         const bool bounded = options.headless || options.framesGiven;
         bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles);
         // A chosen stage is played on its own; otherwise the player goes through the lobby, as a
         // person would, from battle to battle.
-        if (auto* b = bot.Get()) b->ThroughLobby = options.stage.empty();
+        if (auto* b = bot.Get()) {
+            b->ThroughLobby = options.stage.empty();
+            // Recorded or replayed, someone else may be playing: the built-in player then only
+            // watches, so both runs hold the same objects and give the same summary.
+            if (!options.autoplay) b->SetActing(false);
+        }
     }
     if (!options.recordAudio.empty()) {
         if (!host.Audio || !host.Audio->StartRecording(options.recordAudio)) {
@@ -221,15 +291,44 @@ int Run(const app::Options& options) {
             code = 1;
         }
     }
+    std::optional<game::BattleSummary> summary;
+    if (bot) summary = bot->Summary();
+    if (recording) {
+        recorded.input = host.Input->TakeRecording();
+        recorded.frames = int(frameTimes->deltas.size());
+        for (float d : frameTimes->deltas)
+            if (d != engine::kHeadlessFrameDelta) {
+                recorded.frameDeltas = frameTimes->deltas;
+                break;
+            }
+        if (summary) {
+            recorded.result = summary->result;
+            recorded.hp = summary->hp;
+            recorded.summary = game::BattleSummaryJson(*summary);
+        }
+        try {
+            game::WriteReplayFile(recorded, options.record);
+            std::cout << "chainpaw: recorded " << recorded.frames << " frames and " << recorded.input.events.size()
+                      << " pointer event(s) to " << options.record << "\n";
+        } catch (const game::ReplayError& e) {
+            std::cerr << "chainpaw: " << e.what() << "\n";
+            code = 1;
+        }
+    }
+    if (replaying) {
+        const int ending = app::CheckReplayEnding(replay, result.FramesRun,
+                                                  summary ? game::BattleSummaryJson(*summary) : std::string(),
+                                                  !options.headless);
+        if (ending != 0) code = ending;
+    }
     if (!options.summary.empty()) {
         std::string error;
-        if (!bot) {
+        if (!summary) {
             error = "the built-in player did not last to the end of the run";
         } else {
-            const game::BattleSummary summary = bot->Summary();
-            engine::log::InfoF("app", "built-in player: {} on stage {} after {} frames", summary.result,
-                               summary.Board.stage, summary.Board.frames);
-            game::WriteBattleSummary(summary, options.summary, &error);
+            engine::log::InfoF("app", "built-in player: {} on stage {} after {} frames", summary->result,
+                               summary->Board.stage, summary->Board.frames);
+            game::WriteBattleSummary(*summary, options.summary, &error);
         }
         if (!error.empty()) {
             std::cerr << "chainpaw: " << error << "\n";

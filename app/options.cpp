@@ -9,6 +9,7 @@ namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Chainpaw: chain same-coloured cells to power the shots that hold back the monsters."};
+    cli.set_version_flag("--version", app::kGameVersion);
     cli.add_flag(
         "--headless", out.headless,
         "Run without a window or audio device, at a fixed 1/60 s per frame (drawn only for --screenshot)");
@@ -31,9 +32,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         cli.add_option("--stage", out.stage,
                        "Start the battle on stage N (1 for the first) or on the test stage (\"test\")");
     cli.add_flag("--autoplay", out.autoplay, "Let the built-in player play (headless or in the window); without --stage it goes through the lobby from stage to stage");
-    cli.add_option("--summary", out.summary,
-                   "Write what the built-in player did as one JSON object to FILE at the end")
-        ->needs("--autoplay");
+    auto* summary = cli.add_option("--summary", out.summary,
+                                   "Write what the built-in player did (or, with --record or --replay, what "
+                                   "was played) as one JSON object to FILE at the end");
     cli.add_option("--record-audio", out.recordAudio,
                    "Write everything the game's sound mixer produced as a 16-bit mono WAV FILE (headless: "
                    "mixed at the fixed frame time, so a seeded run records the same sound)");
@@ -41,12 +42,32 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                  "Print your play: total play time, per stage the starts, clears, failures and best hit "
                  "points, and the fevers used (from the event journal and the stored progress), then leave");
     cli.add_flag("--json", out.statsJson, "With --stats: print them as one JSON object")->needs("--stats");
+    auto* record = cli.add_option("--record", out.record,
+                                  "Write the run to a replay FILE: seed, stage, the settings and progress that "
+                                  "change play, every pointer event with its frame (and, in a window, each "
+                                  "frame's time), and how it ended");
+    auto* replay = cli.add_option("--replay", out.replay,
+                                  "Play a replay FILE made by --record, headless or in the window; it takes "
+                                  "the recorded seed, stage and frames, plays on a store of its own (your "
+                                  "progress is left alone) and fails when it does not end as recorded");
+    cli.add_flag("--replay-anyway", out.replayAnyway,
+                 "Play a replay recorded with other game data instead of refusing it (it will likely "
+                 "end differently, which is then reported)")
+        ->needs(replay);
     cli.get_option("--scene")->excludes(stage);
+    for (const char* name : {"--seed", "--stage", "--scene", "--input", "--autoplay", "--frames"})
+        replay->excludes(cli.get_option(name));
+    replay->excludes(record);
     try {
         cli.parse(argc, argv);
         out.framesGiven = frames->count() > 0;
+        if (summary->count() > 0 && !out.autoplay && out.record.empty() && out.replay.empty())
+            throw CLI::ValidationError("--summary", "needs --autoplay, --record or --replay");
     } catch (const CLI::CallForHelp& e) {
         std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << "chainpaw " << kGameVersion << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "chainpaw: " << e.what() << "\nRun 'chainpaw --help' for the options.\n";

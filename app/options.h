@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The game's version, from the build (the project's version).
+inline constexpr const char* kGameVersion = CHAINPAW_VERSION;
+
 struct Options {
     bool headless = false;
     // Headless: the frames to run. In a window: the frame a screenshot shows; given on the command
@@ -23,6 +26,9 @@ struct Options {
     bool autoplay = false;    // the built-in player plays
     std::string summary;      // empty: none; otherwise where the built-in player's summary goes
     std::string recordAudio;  // empty: none; otherwise a WAV file of everything the mixer produced
+    std::string record;       // empty: none; otherwise the replay file the run is written to
+    std::string replay;       // empty: none; otherwise the replay file the run plays
+    bool replayAnyway = false;  // play a replay made with other game data all the same
     bool stats = false;       // print the player's statistics and leave
     bool statsJson = false;   // ... as one JSON object
 };

@@ -165,13 +165,19 @@ RunResult RunHeadlessHost(Engine& engine, HostModules& host, RunPlan plan) {
     engine::Renderer* renderer = host.Renderer;
     const bool drawing = renderer && renderer->Drawing();
     if (renderer) renderer->SetDrawing(false);
+    const FrameDeltaFn& delta = plan.FrameDelta;
     if (plan.ScreenshotPath.empty() || !renderer) {
-        result.FramesRun = RunHeadless(engine, plan.Frames);
+        result.FramesRun = RunHeadless(engine, plan.Frames, nullptr, delta);
     } else {
-        result.FramesRun = RunHeadless(engine, plan.Frames - 1);
+        result.FramesRun = RunHeadless(engine, plan.Frames - 1, nullptr, delta);
         renderer->SetDrawing(true);
         if (result.FramesRun == plan.Frames - 1) {
-            result.FramesRun += RunHeadless(engine, 1);
+            const int before = result.FramesRun;
+            result.FramesRun += RunHeadless(engine, 1, nullptr,
+                                            delta ? FrameDeltaFn([&delta, before](int, float measured) {
+                                                return delta(before, measured);
+                                            })
+                                                  : FrameDeltaFn());
         } else {
             renderer->Render(engine);  // the run ended early: draw where it stands
         }
@@ -191,7 +197,7 @@ RunResult RunWindowHost(Engine& engine, Window& window, HostModules& host, RunPl
     auto& watch = engine.AddModule<FrameWatch>(*host.Renderer, plan);
     watch.Arm();
     int before = host.Renderer->FrameCount();
-    RunWindowed(engine, window);
+    RunWindowed(engine, window, plan.FrameDelta);
     RunResult result;
     result.FramesRun = host.Renderer->FrameCount() - before;
     if (!plan.ScreenshotPath.empty() && watch.Queued() && result.FramesRun >= plan.Frames) {

@@ -9,7 +9,7 @@
 // on low memory and flush the store (when given) on low memory, going to the background and
 // termination.
 // In both, scripted pointer input may play, and world-space script events are placed through the
-// main camera.
+// main camera; the plan may also name the time of every frame (a replay of a recorded run).
 //
 //   engine::Engine engine;
 //   engine::HostModules host = engine::AddHeadlessHost(engine);
@@ -22,6 +22,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/drivers.h"
 #include "engine/ui_render/ui_render.h"
 
 namespace engine {
@@ -83,6 +84,9 @@ struct RunPlan {
     bool StopAfterFrames = false;  // window only; headless runs always stop
     std::string ScreenshotPath;    // empty: no screenshot; otherwise frame Frames (or the last one run)
     std::optional<InputScript> Script;
+    // When set, the time each frame is given (see FrameDeltaFn); otherwise 1/60 s headless and the
+    // clock's time in a window.
+    FrameDeltaFn FrameDelta;
 };
 
 struct RunResult {

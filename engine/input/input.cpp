@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -32,6 +33,7 @@ Vec2 Input::FromWindow(float x, float y) const {
 }
 
 void Input::OnSdlEvent(const SDL_Event& ev) {
+    if (devicesIgnored_) return;
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -118,11 +120,24 @@ void Input::QueueScriptEvents() {
     if (!ScriptPlaying()) return;
     while (scriptNext_ < script_.events.size() && script_.events[scriptNext_].frame <= scriptFrame_) {
         const ScriptEvent& e = script_.events[scriptNext_++];
-        if (e.type == ScriptEvent::Type::Back) {
-            Queue(RawType::Back, {}, PointerSource::None);
-            continue;
+        switch (e.type) {
+            case ScriptEvent::Type::Back:
+                Queue(RawType::Back, {}, PointerSource::None);
+                continue;
+            case ScriptEvent::Type::Leave:
+                Queue(RawType::Leave, {}, e.source);
+                continue;
+            case ScriptEvent::Type::Cancel:
+                Queue(RawType::Cancel, {}, e.source);
+                continue;
+            default:
+                break;
         }
         Vec2 p = e.position;
+        // Pixels of another screen land on the same spot of this one.
+        if (e.hasPosition && e.space == CoordSpace::Screen && e.screen.x > 0.0f && e.screen.y > 0.0f &&
+            e.screen != screen_)
+            p = {p.x * screen_.x / e.screen.x, p.y * screen_.y / e.screen.y};
         if (e.hasPosition && e.space == CoordSpace::World) {
             if (!worldToScreen_) {
                 log::ErrorF("input",
@@ -137,9 +152,59 @@ void Input::QueueScriptEvents() {
         RawType type = e.type == ScriptEvent::Type::Press  ? RawType::Press
                        : e.type == ScriptEvent::Type::Move ? RawType::Move
                                                            : RawType::Release;
-        Queue(type, p, PointerSource::Script);
+        Queue(type, p, e.source);
     }
     ++scriptFrame_;
+}
+
+void Input::StartRecording() {
+    recording_ = true;
+    recordFrame_ = -1;
+    recorded_.events.clear();
+    // A battle's worth of touches, so the recording seldom grows in the middle of play.
+    recorded_.events.reserve(4096);
+}
+
+InputScript Input::TakeRecording() {
+    recording_ = false;
+    InputScript out = std::move(recorded_);
+    recorded_ = {};
+    return out;
+}
+
+void Input::Record(const Raw& raw) {
+    ScriptEvent e;
+    e.frame = recordFrame_;
+    e.source = raw.source;
+    e.screen = screen_;
+    e.hasPosition = true;
+    e.position = std::isnan(raw.position.x) ? pointer_.position : raw.position;
+    switch (raw.type) {
+        case RawType::Press:
+            e.type = ScriptEvent::Type::Press;
+            break;
+        case RawType::Move:
+            e.type = ScriptEvent::Type::Move;
+            break;
+        case RawType::Release:
+            e.type = ScriptEvent::Type::Release;
+            break;
+        case RawType::Leave:
+            e.type = ScriptEvent::Type::Leave;
+            e.hasPosition = false;
+            break;
+        case RawType::Cancel:
+            e.type = ScriptEvent::Type::Cancel;
+            e.hasPosition = false;
+            break;
+        case RawType::Back:
+            e.type = ScriptEvent::Type::Back;
+            e.hasPosition = false;
+            e.source = PointerSource::None;
+            break;
+    }
+    if (!e.hasPosition) e.position = {};
+    recorded_.events.push_back(e);
 }
 
 void Input::Apply(const Raw& raw) {
@@ -201,7 +266,11 @@ void Input::Latch(int frame) {
     // The two buffers trade places, so each keeps its memory from frame to frame.
     applying_.swap(queue_);
     queue_.clear();
-    for (const Raw& r : applying_) Apply(r);
+    if (recording_) ++recordFrame_;
+    for (const Raw& r : applying_) {
+        if (recording_) Record(r);
+        Apply(r);
+    }
     applying_.clear();
 }
 

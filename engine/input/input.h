@@ -25,8 +25,6 @@
 
 namespace engine {
 
-enum class PointerSource { None, Mouse, Touch, Script };
-
 // One change of the pointer within a frame, in arrival order.
 struct PointerEvent {
     enum class Type { Press, Move, Release };
@@ -73,6 +71,17 @@ class Input : public Module, public SdlEventSink {
     void Play(InputScript script);
     void StopScript();
     bool ScriptPlaying() const { return scriptNext_ < script_.events.size(); }
+    // Recording: from the next latch on, every event the pointer and back key are given (by a device
+    // or a script) is kept, as applied, in the order applied, as a script whose frame 0 is that latch.
+    // Played back from a frame 0 at the same point, it gives the same pointer, the same events and
+    // the same back key in every frame, whatever the devices do.
+    void StartRecording();
+    bool Recording() const { return recording_; }
+    // Ends the recording and hands it over.
+    InputScript TakeRecording();
+    // While set, the window's events are dropped (a replay plays on without the mouse or fingers).
+    void SetDevicesIgnored(bool ignored) { devicesIgnored_ = ignored; }
+
     // Converts world-space script events (for example the main camera's WorldToScreen).
     void SetWorldToScreen(WorldToScreenFn fn) { worldToScreen_ = std::move(fn); }
 
@@ -92,6 +101,7 @@ class Input : public Module, public SdlEventSink {
         queue_.push_back({type, position, source});
     }
     void Apply(const Raw& raw);
+    void Record(const Raw& raw);
     void QueueScriptEvents();
     Vec2 FromWindow(float x, float y) const;
 
@@ -113,6 +123,11 @@ class Input : public Module, public SdlEventSink {
     size_t scriptNext_ = 0;
     int scriptFrame_ = 0;
     WorldToScreenFn worldToScreen_;
+
+    bool recording_ = false;
+    bool devicesIgnored_ = false;
+    int recordFrame_ = -1;  // latches since the recording started, less one
+    InputScript recorded_;
 };
 
 }  // namespace engine

@@ -17,8 +17,59 @@ ScriptEvent::Type ParseType(const std::string& s, size_t index) {
     if (s == "move") return ScriptEvent::Type::Move;
     if (s == "release") return ScriptEvent::Type::Release;
     if (s == "back") return ScriptEvent::Type::Back;
+    if (s == "leave") return ScriptEvent::Type::Leave;
+    if (s == "cancel") return ScriptEvent::Type::Cancel;
+    throw std::runtime_error(fmt::format(
+        "event {}: \"type\" is \"{}\"; expected press, move, release, back, leave or cancel", index, s));
+}
+
+const char* TypeName(ScriptEvent::Type t) {
+    switch (t) {
+        case ScriptEvent::Type::Press:
+            return "press";
+        case ScriptEvent::Type::Move:
+            return "move";
+        case ScriptEvent::Type::Release:
+            return "release";
+        case ScriptEvent::Type::Back:
+            return "back";
+        case ScriptEvent::Type::Leave:
+            return "leave";
+        case ScriptEvent::Type::Cancel:
+            return "cancel";
+    }
+    return "press";
+}
+
+const char* SourceName(PointerSource s) {
+    switch (s) {
+        case PointerSource::Mouse:
+            return "mouse";
+        case PointerSource::Touch:
+            return "touch";
+        case PointerSource::None:
+            return "none";
+        case PointerSource::Script:
+            break;
+    }
+    return "script";
+}
+
+PointerSource ParseSource(const nlohmann::json& v, size_t index) {
+    if (v == "mouse") return PointerSource::Mouse;
+    if (v == "touch") return PointerSource::Touch;
+    if (v == "script") return PointerSource::Script;
+    if (v == "none") return PointerSource::None;
     throw std::runtime_error(
-        fmt::format("event {}: \"type\" is \"{}\"; expected press, move, release or back", index, s));
+        fmt::format("event {}: \"source\" must be \"mouse\", \"touch\", \"script\" or \"none\"", index));
+}
+
+Vec2 ParseScreen(const nlohmann::json& v, size_t index) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() || v[0].get<float>() <= 0.0f ||
+        v[1].get<float>() <= 0.0f)
+        throw std::runtime_error(
+            fmt::format("event {}: \"screen\" must be [width, height], two positive numbers", index));
+    return {v[0].get<float>(), v[1].get<float>()};
 }
 
 float ReadNumber(const nlohmann::json& e, const char* field, size_t index) {
@@ -41,6 +92,7 @@ InputScript ParseInputScript(std::string_view text) {
     }
     if (!doc.is_array()) throw std::runtime_error("an input script is a JSON array of events");
     InputScript script;
+    Vec2 screen{};
     for (size_t i = 0; i < doc.size(); ++i) {
         const auto& e = doc[i];
         if (!e.is_object()) throw std::runtime_error(fmt::format("event {}: must be an object", i));
@@ -73,9 +125,38 @@ InputScript ParseInputScript(std::string_view text) {
                                                  ev.type == ScriptEvent::Type::Press ? "press" : "move"));
         }
         ev.hasPosition = hasX;
+        if (e.contains("source")) ev.source = ParseSource(e["source"], i);
+        if (e.contains("screen")) screen = ParseScreen(e["screen"], i);
+        ev.screen = screen;
         script.events.push_back(ev);
     }
     return script;
+}
+
+std::string FormatInputScript(const InputScript& script) {
+    std::string out = "[";
+    Vec2 screen{};
+    for (size_t i = 0; i < script.events.size(); ++i) {
+        const ScriptEvent& e = script.events[i];
+        nlohmann::json j = nlohmann::json::object();
+        j["frame"] = e.frame;
+        j["type"] = TypeName(e.type);
+        if (e.hasPosition) {
+            // Floats widen to doubles exactly, and doubles are written so that they read back the same.
+            j["x"] = double(e.position.x);
+            j["y"] = double(e.position.y);
+            if (e.space == CoordSpace::World) j["space"] = "world";
+        }
+        if (e.source != PointerSource::Script) j["source"] = SourceName(e.source);
+        if (e.screen != screen && e.screen.x > 0.0f && e.screen.y > 0.0f) {
+            j["screen"] = {double(e.screen.x), double(e.screen.y)};
+            screen = e.screen;
+        }
+        out += i == 0 ? "\n" : ",\n";
+        out += j.dump();
+    }
+    out += script.events.empty() ? "]" : "\n]";
+    return out;
 }
 
 InputScript LoadInputScript(const std::string& path) {

@@ -7,8 +7,14 @@
 //    {"frame": 20, "type": "release"},
 //    {"frame": 30, "type": "back"}]
 // "frame" counts the frames after the script is handed to Input::Play, the first being 0. "type" is
-// press, move, release or back. "space" is screen (the default; pixels, y down) or world. A release
-// without x and y lifts the pointer where it is.
+// press, move, release or back, and for recorded input also leave (the mouse left the window) and
+// cancel (the system took the pointer away). "space" is screen (the default; pixels, y down) or world.
+// A release without x and y lifts the pointer where it is.
+//
+// Recorded input (Input::StartRecording) adds two members: "source", the device the event came from
+// (mouse, touch or script, the default), which the UI tells apart; and "screen": [w, h], the size
+// of the screen its pixels were measured on, which holds for that event and every later one until the
+// next "screen". When it differs from the screen of the moment, positions are scaled to it.
 #pragma once
 
 #include <string>
@@ -21,13 +27,17 @@ namespace engine {
 
 enum class CoordSpace { Screen, World };
 
+enum class PointerSource { None, Mouse, Touch, Script };
+
 struct ScriptEvent {
-    enum class Type { Press, Move, Release, Back };
+    enum class Type { Press, Move, Release, Back, Leave, Cancel };
     int frame = 0;
     Type type = Type::Press;
     Vec2 position{};
     CoordSpace space = CoordSpace::Screen;
     bool hasPosition = true;  // false: a release where the pointer already is
+    PointerSource source = PointerSource::Script;
+    Vec2 screen{};  // the screen size the position was measured on; 0 x 0: the screen of the moment
 };
 
 struct InputScript {
@@ -36,6 +46,9 @@ struct InputScript {
 
 // Parses the JSON form. Throws std::runtime_error naming the event index and field at fault.
 InputScript ParseInputScript(std::string_view json);
+// The JSON form of a script, one event per line; ParseInputScript reads it back to the same events
+// (positions and screen sizes exactly), writing "screen" only where it changes.
+std::string FormatInputScript(const InputScript& script);
 // Reads and parses a script file. Throws std::runtime_error naming the file when it cannot be read
 // or parsed.
 InputScript LoadInputScript(const std::string& path);

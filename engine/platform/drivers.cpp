@@ -8,10 +8,10 @@
 
 namespace engine {
 
-int RunHeadless(Engine& engine, int frames, const std::function<bool()>& until) {
+int RunHeadless(Engine& engine, int frames, const std::function<bool()>& until, const FrameDeltaFn& delta) {
     int run = 0;
     while (run < frames && !engine.QuitRequested()) {
-        engine.Frame(kHeadlessFrameDelta);
+        engine.Frame(delta ? delta(run, kHeadlessFrameDelta) : kHeadlessFrameDelta);
         ++run;
         if (until && until()) break;
     }
@@ -102,8 +102,9 @@ int Window::Height() const {
     return h;
 }
 
-void RunWindowed(Engine& engine, Window& window) {
+void RunWindowed(Engine& engine, Window& window, const FrameDeltaFn& delta) {
     bool paused = false;
+    int frame = 0;
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
     while (!engine.QuitRequested()) {
@@ -146,7 +147,8 @@ void RunWindowed(Engine& engine, Window& window) {
             dt = float(double(now - last) / double(freq));
         }
         last = now;
-        engine.Frame(dt);
+        engine.Frame(delta ? delta(frame, dt) : dt);
+        ++frame;
     }
     (void)window;
 }

@@ -18,9 +18,15 @@ class Engine;
 
 constexpr float kHeadlessFrameDelta = 1.0f / 60.0f;
 
+// The real seconds handed to a frame, chosen by the run rather than measured (a replay gives every
+// frame the time it had when recorded): frame counts from 0 at the first frame of the run; measured
+// is what the driver would give it (the fixed 1/60 s headless, the clock's time in a window).
+using FrameDeltaFn = std::function<float(int frame, float measured)>;
+
 // Runs up to `frames` frames (or until `until` answers true after a frame, or Quit is requested).
 // Returns the number of frames run.
-int RunHeadless(Engine& engine, int frames, const std::function<bool()>& until = nullptr);
+int RunHeadless(Engine& engine, int frames, const std::function<bool()>& until = nullptr,
+                const FrameDeltaFn& delta = nullptr);
 
 // Modules that want the window's raw events (input, UI) implement this.
 class SdlEventSink {
@@ -75,6 +81,8 @@ bool DisplayAvailable();
 // Runs frames until the window closes or Quit is requested. Frames are paced to the engine's target
 // frame rate; while the window is hidden, minimised or unfocused the game is paused (no frames run
 // and the paused span is not counted as time).
-void RunWindowed(Engine& engine, Window& window);
+// With delta, each frame is given the time it names instead of the clock's (frames are still paced
+// to the target frame rate).
+void RunWindowed(Engine& engine, Window& window, const FrameDeltaFn& delta = nullptr);
 
 }  // namespace engine

@@ -67,6 +67,11 @@ void BattleAutoplay::Awake() {
     board = engine::WeakOf(GetComponent<Autoplay>());
 }
 
+void BattleAutoplay::SetActing(bool on) {
+    acting = on;
+    if (Autoplay* boardPlayer = board.Get()) boardPlayer->Acting = on;
+}
+
 void BattleAutoplay::Follow(BattleModel* m) {
     Unfollow();
     model = engine::WeakOf(m);
@@ -131,6 +136,7 @@ void BattleAutoplay::Update() {
         played.back().result = m->Result();
         played.back().hp = m->playerCurHp();
     }
+    if (!acting) return;
     Autoplay* boardPlayer = board.Get();
     // The board's player counts only the frames it runs; its quiet end of the run stays on the
     // same frame when it is held back.

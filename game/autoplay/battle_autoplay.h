@@ -44,6 +44,10 @@ class BattleAutoplay : public engine::Component {
     float ButtonPauseSeconds = 0.5f;
 
     BattleSummary Summary() const;
+    // Off: neither this player nor the board's touches anything; both only watch and count, so a run
+    // played by someone else (a replay) still gives its summary.
+    void SetActing(bool acting);
+    bool Acting() const { return acting; }
     // Presses made on the fever button.
     int FeverPresses() const { return feverPresses; }
     // Through the lobby: the lobby showed no stage left to clear.
@@ -78,6 +82,7 @@ class BattleAutoplay : public engine::Component {
     bool strikeNext = false;  // the next damage event is a monster's strike on the player
     int64_t damageDealt = 0;
 
+    bool acting = true;
     int frames = 0;
     int releaseFrame = -1;  // while pressing: the frame after which the gesture is over
     float waited = 0.0f;

@@ -38,7 +38,9 @@ AutoplaySummary Autoplay::Summary() const {
     s.stage = StageDataHolder::StageIdx + 1;
     s.seed = engine::random::Seed();
     s.frames = frames;
-    s.touches = touches;
+    // Counted from the board, not from the gestures made, so that a replay watching the same touches
+    // counts the same.
+    s.touches = total.Releases;
     s.chains = total.Chains;
     s.cellsDestroyed = total.CellsDestroyed;
     s.bombsMade = total.BombsMade;
@@ -97,6 +99,7 @@ bool Autoplay::Settled() const {
 void Autoplay::Update() {
     ++frames;
     Observe();
+    if (!Acting) return;
     engine::Engine& e = GetEngine();
     engine::Input* input = e.GetModule<engine::Input>();
     if (!input) return;

@@ -34,6 +34,8 @@ class Autoplay : public engine::Component {
     // QuietFrames, so by its end every chain has finished and every trail has landed.
     int FrameLimit = 0;
     int QuietFrames = 180;
+    // Off: it only watches and counts (a replay makes the touches), so the summary still comes out.
+    bool Acting = true;
 
     AutoplaySummary Summary() const;
     // Gestures made so far.

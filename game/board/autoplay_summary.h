@@ -14,7 +14,7 @@ struct AutoplaySummary {
     int stage = 0;  // the stage number (1 for the first), 0 for the test stage
     uint64_t seed = 0;
     int frames = 0;
-    int touches = 0;  // presses the player made on a cell and released
+    int touches = 0;  // presses on a cell (or bomb) that the board took and released
     int chains = 0;   // destruction sequences of normal chains
     int cellsDestroyed = 0;
     int bombsMade = 0;

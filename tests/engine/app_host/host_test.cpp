@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/drivers.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
@@ -111,6 +113,37 @@ TEST_F(HeadlessHost, UnwritableScreenshotIsReported) {
     plan.Frames = 1;
     plan.ScreenshotPath = "/nonexistent-dir/shot.png";
     EXPECT_FALSE(engine::RunHeadlessHost(eng, host, plan).ScreenshotWritten);
+}
+
+// Keeps the real time each frame was given.
+struct FrameTimeLog : engine::Module {
+    std::vector<float> deltas;
+    void BeginFrame(engine::Engine& e) override { deltas.push_back(e.GetTime().unscaledDeltaTime); }
+};
+
+TEST_F(HeadlessHost, EachFrameTakesTheTimeThePlanGivesIt) {
+    auto& log = eng.AddModule<FrameTimeLog>();
+    for (const bool screenshot : {false, true}) {
+        SCOPED_TRACE(screenshot);
+        log.deltas.clear();
+        std::vector<float> measured;
+        engine::RunPlan plan;
+        plan.Frames = 4;
+        if (screenshot) plan.ScreenshotPath = shot;  // the last frame is run on its own
+        plan.FrameDelta = [&measured](int frame, float given) {
+            measured.push_back(given);
+            return 0.01f * float(frame + 1);
+        };
+        EXPECT_EQ(engine::RunHeadlessHost(eng, host, plan).FramesRun, 4);
+        EXPECT_EQ(log.deltas, (std::vector<float>{0.01f, 0.02f, 0.03f, 0.04f}));
+        EXPECT_EQ(measured, std::vector<float>(4, engine::kHeadlessFrameDelta));
+    }
+    // Without it, the fixed frame time.
+    log.deltas.clear();
+    engine::RunPlan plan;
+    plan.Frames = 2;
+    engine::RunHeadlessHost(eng, host, plan);
+    EXPECT_EQ(log.deltas, std::vector<float>(2, engine::kHeadlessFrameDelta));
 }
 
 }  // namespace

@@ -189,3 +189,166 @@ TEST(InputScript, LoadsAFileAndNamesItInErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything the game can read of the pointer and back key in one frame.
+struct SeenFrame {
+    engine::PointerState pointer;
+    std::vector<engine::PointerEvent> events;
+    bool back = false;
+};
+
+bool SameFrame(const SeenFrame& a, const SeenFrame& b) {
+    if (a.back != b.back || a.events.size() != b.events.size()) return false;
+    const auto& p = a.pointer;
+    const auto& q = b.pointer;
+    if (p.held != q.held || p.pressed != q.pressed || p.released != q.released || p.present != q.present ||
+        p.position != q.position || p.source != q.source)
+        return false;
+    for (size_t i = 0; i < a.events.size(); ++i)
+        if (a.events[i].type != b.events[i].type || a.events[i].position != b.events[i].position ||
+            a.events[i].source != b.events[i].source)
+            return false;
+    return true;
+}
+
+SeenFrame Seen(const Input& input) {
+    return {input.Pointer(), input.PointerEvents(), input.BackPressed()};
+}
+
+SDL_Event MouseEvent(Uint32 type, int x, int y) {
+    SDL_Event ev{};
+    ev.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        ev.motion.x = x;
+        ev.motion.y = y;
+    } else {
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = x;
+        ev.button.y = y;
+    }
+    return ev;
+}
+
+SDL_Event FingerEvent(Uint32 type, float x, float y) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.tfinger.touchId = 1;
+    ev.tfinger.fingerId = 4;
+    ev.tfinger.x = x;
+    ev.tfinger.y = y;
+    return ev;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = what;
+    return ev;
+}
+
+SDL_Event BackKey() {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_ESCAPE;
+    return ev;
+}
+
+}  // namespace
+
+TEST(InputRecording, PlayingARecordingGivesTheSamePointerInEveryFrame) {
+    // Mouse hovering and clicking (one click inside a single frame), the mouse leaving, a finger
+    // held and then taken away by the system, the back key, and a script's world-space press: each
+    // device leaves its own traces (the source, the mouse's presence) that the UI reads.
+    std::vector<std::vector<SDL_Event>> deviceFrames(14);
+    deviceFrames[1] = {MouseEvent(SDL_MOUSEMOTION, 30, 40)};
+    deviceFrames[2] = {MouseEvent(SDL_MOUSEBUTTONDOWN, 31, 41), MouseEvent(SDL_MOUSEBUTTONUP, 31, 41)};
+    deviceFrames[3] = {MouseEvent(SDL_MOUSEMOTION, 60, 70), MouseEvent(SDL_MOUSEBUTTONDOWN, 60, 70)};
+    deviceFrames[5] = {MouseEvent(SDL_MOUSEMOTION, 90, 95), MouseEvent(SDL_MOUSEBUTTONUP, 91, 96)};
+    deviceFrames[6] = {WindowEvent(SDL_WINDOWEVENT_LEAVE), BackKey()};
+    deviceFrames[8] = {FingerEvent(SDL_FINGERDOWN, 0.25f, 0.5f)};
+    deviceFrames[9] = {FingerEvent(SDL_FINGERMOTION, 0.3f, 0.55f)};
+    deviceFrames[10] = {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};
+    deviceFrames[12] = {MouseEvent(SDL_MOUSEMOTION, 10, 10)};
+
+    std::vector<SeenFrame> recorded;
+    InputScript recording;
+    {
+        Engine e;
+        Input& input = e.AddModule<Input>();
+        input.SetScreenSize(540, 960);
+        input.SetWindowSize(270, 480);  // mouse units are half the pixels
+        input.SetWorldToScreen([](Vec2 w) { return Vec2{w.x * 10.0f, w.y * 10.0f}; });
+        e.Frame(kScriptFrame);  // frames before the recording are not in it
+        input.StartRecording();
+        ScriptPointer script;
+        script.Press(11, {5, 6}, CoordSpace::World).Release(13);
+        input.Play(script.Script());
+        for (const auto& frame : deviceFrames) {
+            for (const SDL_Event& ev : frame) input.OnSdlEvent(ev);
+            e.Frame(kScriptFrame);
+            recorded.push_back(Seen(input));
+        }
+        recording = input.TakeRecording();
+        EXPECT_FALSE(input.Recording());
+    }
+    ASSERT_FALSE(recording.events.empty());
+
+    // Through its text form, into an engine whose devices keep moving and are not listened to.
+    Engine e;
+    Input& input = e.AddModule<Input>();
+    input.SetScreenSize(540, 960);
+    input.SetDevicesIgnored(true);
+    e.Frame(kScriptFrame);
+    input.Play(engine::ParseInputScript(engine::FormatInputScript(recording)));
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        input.OnSdlEvent(MouseEvent(SDL_MOUSEBUTTONDOWN, 200, 200));
+        e.Frame(kScriptFrame);
+        EXPECT_TRUE(SameFrame(Seen(input), recorded[i])) << "frame " << i;
+    }
+    // The frames seen differ from one another, so equal frames above are not an accident.
+    EXPECT_FALSE(SameFrame(recorded[2], recorded[3]));
+    EXPECT_TRUE(recorded[2].pointer.pressed && recorded[2].pointer.released);
+    EXPECT_TRUE(recorded[6].back);
+    EXPECT_EQ(recorded[8].pointer.source, engine::PointerSource::Touch);
+    EXPECT_TRUE(recorded[10].pointer.released);
+    EXPECT_EQ(recorded[11].pointer.position, (Vec2{50, 60}));
+}
+
+TEST(InputRecording, PositionsOfAnotherScreenAreScaledToThisOne) {
+    InputScript recording;
+    {
+        Engine e;
+        Input& input = e.AddModule<Input>();
+        input.SetScreenSize(540, 960);
+        input.StartRecording();
+        input.QueuePress({135, 240}, engine::PointerSource::Touch);
+        e.Frame(kScriptFrame);
+        recording = input.TakeRecording();
+    }
+    const InputScript parsed = engine::ParseInputScript(engine::FormatInputScript(recording));
+    ASSERT_EQ(parsed.events.size(), 1u);
+    EXPECT_EQ(parsed.events[0].screen, (Vec2{540, 960}));
+    Engine e;
+    Input& input = e.AddModule<Input>();
+    input.SetScreenSize(1080, 1920);
+    input.Play(parsed);
+    e.Frame(kScriptFrame);
+    EXPECT_TRUE(input.Pointer().pressed);
+    EXPECT_EQ(input.Pointer().position, (Vec2{270, 480}));
+    EXPECT_EQ(input.Pointer().source, engine::PointerSource::Touch);
+}
+
+TEST(InputRecording, BadSourcesAndScreensAreRefusedNamingTheEvent) {
+    for (const char* json : {R"([{"frame":0,"type":"back"},{"frame":0,"type":"press","x":1,"y":1,"source":"pen"}])",
+                             R"([{"frame":0,"type":"back"},{"frame":0,"type":"leave","screen":[0,10]}])",
+                             R"([{"frame":0,"type":"back"},{"frame":0,"type":"cancel","screen":"big"}])"}) {
+        try {
+            engine::ParseInputScript(json);
+            ADD_FAILURE() << "accepted " << json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("event 1"), std::string::npos) << json << " -> " << e.what();
+        }
+    }
+}
