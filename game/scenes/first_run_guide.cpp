@@ -195,6 +195,14 @@ void FirstRunGuide::Update() {
     const Turn turn = turns ? turns->CurrentTurn() : Turn::Enemy;
     const CellManager* board = CellManager::Instance();
     const float dt = GetEngine().GetTime().deltaTime;
+    // Once the battle is won or lost the result panel is all there is to read; an unfinished guide
+    // comes again with the next run of the stage.
+    if (const BattleModel* model = BattleModel::Instance();
+        model && model->Result() != BattleModel::ResultState::Playing) {
+        ShowHint(false);
+        HideHand();
+        return;
+    }
     // The band lies over the battle area: while the monsters walk and strike it makes way for them.
     const bool monstersTurn = turn == Turn::Enemy;
     switch (step) {

@@ -317,6 +317,28 @@ TEST_F(FirstRunGuideTest, PlayingEveryHintThroughStoresTheGuideAndALaterRunShows
     EXPECT_EQ(FindGuide(e)->Current(), Step::Chain);
 }
 
+// A battle that ends before the guide does leaves the result panel clear, and the guide unseen.
+TEST_F(FirstRunGuideTest, WhenTheBattleIsOverTheHintsMakeWayForTheResult) {
+    Play(0);
+    FirstRunGuide* guide = FindGuide(e);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSlots(*guide));
+    game::BattleModel* model = game::BattleModel::Instance();
+    const auto over = [model] { return model->Result() != game::BattleModel::ResultState::Playing; };
+    for (int touch = 0; touch < 80 && !over(); ++touch) {
+        Await([&] { return over() || (CurrentTurn() == game::Turn::Player && FxTrailsLanded()); }, 60 * 30);
+        if (over()) break;
+        TouchTheBest();
+    }
+    ASSERT_TRUE(over());
+    Run(60);
+    EXPECT_EQ(guide->Current(), Step::Slots);
+    EXPECT_FALSE(guide->Hint.Get()->ActiveInHierarchy());
+    EXPECT_FALSE(guide->Band.Get()->ActiveInHierarchy());
+    EXPECT_FALSE(guide->Hand.Get()->ActiveInHierarchy());
+    EXPECT_FALSE(game::GameSettings::Of(e).FirstRunGuideSeen());
+}
+
 // The same first stage with a fever gauge, as a table may author it: after the slots the guide waits
 // for the gauge to fill and points at the button, which the player presses.
 class FirstRunGuideFeverTest : public FirstRunGuideTest {
