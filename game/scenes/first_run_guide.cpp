@@ -306,10 +306,12 @@ FirstRunGuide* FirstRunGuide::AddTo(engine::Engine& e, engine::Object& canvas, c
     // Above the board, below the HUD's top band; it takes no touches, so play goes on under it.
     engine::Object& root = guidekit::AddFill(canvas, "FirstRunGuide").GetObject();
     // A dark band keeps the hint readable over the sky and the chatter; it takes no touches either.
-    auto& band = guidekit::AddImage(root, "Band", guidekit::Anchor::Middle, {40, 680, 1000, 160}, "",
+    // It sits in the middle of the battle area, above the floor where monsters strike from and the
+    // hero, and below where they arrive.
+    auto& band = guidekit::AddImage(root, "Band", guidekit::Anchor::Middle, {40, 450, 1000, 160}, "",
                                     engine::Color(0.02f, 0.03f, 0.08f, 0.7f));
     band.raycastTarget = false;
-    auto& label = guidekit::AddLabel(root, "Hint", guidekit::Anchor::Middle, {90, 700, 900, 120}, kChainText, 52,
+    auto& label = guidekit::AddLabel(root, "Hint", guidekit::Anchor::Middle, {90, 470, 900, 120}, kChainText, 52,
                                      engine::Color::White(), engine::ui::TextAlign::MiddleCenter,
                                      guidekit::TextFit::Wrap);
     auto& hand = guidekit::AddImage(root, "Hand", guidekit::Anchor::Middle,

@@ -1,6 +1,7 @@
 // A monster where it arrives and where it strikes from is never hidden by the HUD: the HUD draws
 // above the battle, so no opaque piece of its strip or band (the hero standing on the band and the
-// speed switch among them) may lie over a monster's picture at a spawn point or at the floor.
+// speed switch among them), nor the first run's hint band, may lie over a monster's picture at a
+// spawn point or at the floor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,11 +41,13 @@ class MonsterSightTest : public test_support::ShippedBattleTest {
         e.LoadScene("Empty");
     }
 
-    // Every object under the HUD's top strip and middle band, by id, with its name.
+    // Every object under the HUD's top strip and middle band and the first-run hints, by id, with
+    // its name.
     std::unordered_map<uint64_t, std::string> HudPieceIds() {
         std::unordered_map<uint64_t, std::string> ids;
         std::vector<engine::Object*> stack;
-        for (const char* layer : {"HudTop", "HudMiddle"}) {
+        // The first run's hints too: stage 1 on a fresh store shows them in the player's turn.
+        for (const char* layer : {"HudTop", "HudMiddle", "FirstRunGuide"}) {
             engine::Object* o = e.FindObject(layer);
             if (!o) throw std::runtime_error(std::string("no ") + layer);
             stack.push_back(o);
