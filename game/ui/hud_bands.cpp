@@ -269,9 +269,9 @@ void BuildTopStrip(Object& layer, BattleHud& hud) {
         [&](UIMonsterCount& m) { m.Text = engine::WeakOf(&monsters); }));
 
     kit::AddImage(layer, "HeartIcon", kit::Anchor::Top, {44, 108, 64, 64}, art::kHeart);
-    kit::Bar hp = kit::AddBar(layer, "Hp", kit::Anchor::Top, {116, 114, 630, 52}, art::kBarBack, kHpFill,
+    kit::Bar hp = kit::AddBar(layer, "Hp", kit::Anchor::Top, {116, 114, 644, 52}, art::kBarBack, kHpFill,
                               SliderDirection::LeftToRight, 6);
-    auto& hpText = kit::AddLabel(layer, "HpText", kit::Anchor::Top, {756, 104, 146, 72}, "0", 54,
+    auto& hpText = kit::AddLabel(layer, "HpText", kit::Anchor::Top, {770, 104, 134, 72}, "0", 54,
                                  Color::White(), TextAlign::MiddleLeft);
     hud.hp = engine::WeakOf(&hp.slider->GetObject().AddComponentWith<PlayerHpUI>([&](PlayerHpUI& p) {
         p.slider = engine::WeakOf(hp.slider);
@@ -279,7 +279,7 @@ void BuildTopStrip(Object& layer, BattleHud& hud) {
     }));
     // Heal numbers rise just under the bar's full end.
     hud.healAnchor =
-        kit::AddRect(layer, "HealAnchor", kit::Anchor::Top, {746, 196, 0, 0}).GetObject().Handle();
+        kit::AddRect(layer, "HealAnchor", kit::Anchor::Top, {760, 196, 0, 0}).GetObject().Handle();
 }
 
 void BuildMiddleBand(Object& layer, Object& notices, const BattleCore& core, const GameData& data,
