@@ -43,8 +43,8 @@ FirstRunGuide* FindGuide(engine::Engine& e) {
     return nullptr;
 }
 
-game::Turn CurrentTurn() { return game::TurnManager::Instance()->CurrentTurn(); }
-bool FxTrailsLanded() {
+game::Turn GuideTestTurn() { return game::TurnManager::Instance()->CurrentTurn(); }
+bool GuideTestTrailsLanded() {
     return game::CellManager::Instance()->CurState() == game::CellManager::State::Idle &&
            game::FxTrail::TrailRemainCount() == 0;
 }
@@ -90,7 +90,7 @@ class FirstRunGuideTest : public test_support::ShippedBattleTest {
     void WaitForPlayerTurn() {
         ASSERT_GE(Await(
                       [] {
-                          return CurrentTurn() == game::Turn::Player &&
+                          return GuideTestTurn() == game::Turn::Player &&
                                  game::CellManager::Instance()->CurState() == game::CellManager::State::Idle;
                       },
                       60 * 30),
@@ -132,13 +132,13 @@ class FirstRunGuideTest : public test_support::ShippedBattleTest {
     }
     // Plays touches until the player's turn is over and the monsters' turn has come.
     void PlayOutTheTurn() {
-        for (int i = 0; i < 10 && CurrentTurn() == game::Turn::Player; ++i) {
+        for (int i = 0; i < 10 && GuideTestTurn() == game::Turn::Player; ++i) {
             WaitForPlayerTurnIfIdle();
-            if (CurrentTurn() != game::Turn::Player) break;
+            if (GuideTestTurn() != game::Turn::Player) break;
             TouchTheBest();
             Run(60);
         }
-        ASSERT_GE(Await([] { return CurrentTurn() == game::Turn::Enemy; }, 60 * 30), 0);
+        ASSERT_GE(Await([] { return GuideTestTurn() == game::Turn::Enemy; }, 60 * 30), 0);
     }
     void WaitForPlayerTurnIfIdle() {
         Await([] { return game::CellManager::Instance()->CurState() == game::CellManager::State::Idle; }, 60 * 10);
@@ -159,13 +159,13 @@ class FirstRunGuideTest : public test_support::ShippedBattleTest {
         EXPECT_FALSE(guide.Hint.Get()->ActiveInHierarchy());  // until the attack starts
 
         // The attack: the hint points at the paw count until the monsters' turn.
-        for (int i = 0; i < 10 && CurrentTurn() == game::Turn::Player; ++i) {
+        for (int i = 0; i < 10 && GuideTestTurn() == game::Turn::Player; ++i) {
             WaitForPlayerTurnIfIdle();
-            if (CurrentTurn() != game::Turn::Player) break;
+            if (GuideTestTurn() != game::Turn::Player) break;
             TouchTheBest();
             Run(60);
         }
-        ASSERT_GE(Await([] { return CurrentTurn() == game::Turn::PlayerAttack; }, 60 * 30), 0);
+        ASSERT_GE(Await([] { return GuideTestTurn() == game::Turn::PlayerAttack; }, 60 * 30), 0);
         Run(1);
         EXPECT_EQ(guide.HintText(), FirstRunGuide::kPawCounterText);
         EXPECT_TRUE(guide.Hint.Get()->ActiveInHierarchy());
@@ -176,7 +176,7 @@ class FirstRunGuideTest : public test_support::ShippedBattleTest {
         EXPECT_LE(tip.x, counter.x + counter.w);
         EXPECT_GE(tip.y, counter.y);
         EXPECT_LE(tip.y, counter.y + counter.h + 12.0f);  // bobbing under its middle
-        ASSERT_GE(Await([] { return CurrentTurn() == game::Turn::Enemy; }, 60 * 30), 0);
+        ASSERT_GE(Await([] { return GuideTestTurn() == game::Turn::Enemy; }, 60 * 30), 0);
         Run(1);
         EXPECT_EQ(guide.Current(), Step::Bomb);
         EXPECT_EQ(guide.HintText(), FirstRunGuide::kBombText);
@@ -184,7 +184,7 @@ class FirstRunGuideTest : public test_support::ShippedBattleTest {
         // Long chains until one leaves a bomb, then a touch on the bomb.
         for (int turn = 0; turn < 6 && guide.Current() == Step::Bomb; ++turn) {
             WaitForPlayerTurn();
-            for (int i = 0; i < 10 && CurrentTurn() == game::Turn::Player && guide.Current() == Step::Bomb; ++i) {
+            for (int i = 0; i < 10 && GuideTestTurn() == game::Turn::Player && guide.Current() == Step::Bomb; ++i) {
                 WaitForPlayerTurnIfIdle();
                 if (game::Cell* bomb = ABomb()) {
                     Run(1);
@@ -234,7 +234,7 @@ TEST_F(FirstRunGuideTest, TheFirstHintsHandSlidesAlongTheLongestChainAndTouching
     EXPECT_TRUE(guide->Hint.Get()->ActiveInHierarchy());
     // The battle opens with the monsters' turn: the band over the battle area makes way for them.
     Run(1);
-    ASSERT_EQ(CurrentTurn(), game::Turn::Enemy);
+    ASSERT_EQ(GuideTestTurn(), game::Turn::Enemy);
     EXPECT_FALSE(guide->Hint.Get()->ActiveInHierarchy());
     EXPECT_FALSE(guide->Band.Get()->ActiveInHierarchy());
 
@@ -326,7 +326,7 @@ TEST_F(FirstRunGuideTest, WhenTheBattleIsOverTheHintsMakeWayForTheResult) {
     game::BattleModel* model = game::BattleModel::Instance();
     const auto over = [model] { return model->Result() != game::BattleModel::ResultState::Playing; };
     for (int touch = 0; touch < 80 && !over(); ++touch) {
-        Await([&] { return over() || (CurrentTurn() == game::Turn::Player && FxTrailsLanded()); }, 60 * 30);
+        Await([&] { return over() || (GuideTestTurn() == game::Turn::Player && GuideTestTrailsLanded()); }, 60 * 30);
         if (over()) break;
         TouchTheBest();
     }
@@ -375,7 +375,7 @@ TEST_F(FirstRunGuideFeverTest, TheLastHintIsTheFeverButtonOnceTheGaugeIsFull) {
         EXPECT_FALSE(guide->Hint.Get()->ActiveInHierarchy()) << "touch " << touch;
         ASSERT_NO_FATAL_FAILURE(WaitForPlayerTurn());
         TouchTheBest();
-        ASSERT_GE(Await([] { return FxTrailsLanded(); }, 60 * 10), 0);
+        ASSERT_GE(Await([] { return GuideTestTrailsLanded(); }, 60 * 10), 0);
     }
     ASSERT_TRUE(full());
     ASSERT_NO_FATAL_FAILURE(WaitForPlayerTurn());
@@ -391,7 +391,7 @@ TEST_F(FirstRunGuideFeverTest, TheLastHintIsTheFeverButtonOnceTheGaugeIsFull) {
     input->QueuePress(at);
     Run(2);
     input->QueueRelease(at);
-    ASSERT_GE(Await([] { return CurrentTurn() == game::Turn::Fever; }, 60 * 5), 0);
+    ASSERT_GE(Await([] { return GuideTestTurn() == game::Turn::Fever; }, 60 * 5), 0);
     Run(1);
     EXPECT_EQ(guide->Current(), Step::Done);
     EXPECT_FALSE(guide->Hint.Get()->ActiveInHierarchy());
