@@ -17,6 +17,7 @@
 #include "game/scenes/battle_scene.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/ui/attack_count_sum_ui.h"
+#include "game/ui/basic_attack_count_ui.h"
 #include "game/ui/ui_hold_interaction.h"
 #include "game/ui/ui_space.h"
 #include "game/widgets/hud_art.h"
@@ -99,17 +100,20 @@ engine::Object* FirstRunGuide::HoldableSlot() const {
     return nullptr;
 }
 
-void FirstRunGuide::PointAt(const engine::Object& target) {
+void FirstRunGuide::PointAt(const engine::Object& target, const engine::Object* also) {
     engine::Object* hand = Hand.Get();
     const auto* rect = target.GetComponent<engine::ui::RectTransform>();
     if (!hand || !rect) return;
     if (!hand->ActiveSelf()) hand->SetActive(true);
-    const engine::Rect r = rect->WorldRect();
+    engine::Rect r = rect->WorldRect();
+    if (const auto* second = also ? also->GetComponent<engine::ui::RectTransform>() : nullptr)
+        if (const engine::Rect b = second->WorldRect(); b.y < r.y) r = b;
     const auto* handRect = hand->GetComponent<engine::ui::RectTransform>();
     const float unit = handRect->Placement().scale.y;
     handClock += GetEngine().GetTime().deltaTime;
     const float bob = kGuideHandBob * unit * 0.5f * (1.0f - std::cos(handClock * kGuideHandBobSpeed));
-    hand->GetComponent<engine::ui::RectTransform>()->SetWorldPosition({r.x + r.w * 0.5f, r.y + r.h * 0.5f - bob});
+    // UI world points have y up: the bottom edge is r.y, and the bob takes the hand further down.
+    hand->GetComponent<engine::ui::RectTransform>()->SetWorldPosition({r.x + r.w * 0.5f, r.y - bob});
 }
 
 bool FirstRunGuide::HandPathIntact() const {
@@ -232,7 +236,7 @@ void FirstRunGuide::Update() {
         }
         ShowHint(attackSeen);
         if (engine::Object* counter = PawCounter.Get(); attackSeen && counter)
-            PointAt(*counter);
+            PointAt(*counter, PawPill.Get());
         else
             HideHand();
         return;
@@ -299,8 +303,9 @@ FirstRunGuide* FirstRunGuide::AddTo(engine::Engine& e, engine::Object& canvas, c
     BattleModel* model = scene.core.model.Get();
     if (!board || !model) throw std::runtime_error("the first-run guide needs the board and the battle");
     const AttackCountSumUI* pawCounter = scene.hud.attackSum.Get();
+    const BasicAttackCountUI* pawPill = scene.hud.basicAttack.Get();
     const engine::ui::Button* feverButton = scene.hud.feverButton.Get();
-    if (!pawCounter || !feverButton)
+    if (!pawCounter || !pawPill || !feverButton)
         throw std::runtime_error("the first-run guide needs the HUD's paw count and fever button");
 
     // Above the board, below the HUD's top band; it takes no touches, so play goes on under it.
@@ -327,6 +332,7 @@ FirstRunGuide* FirstRunGuide::AddTo(engine::Engine& e, engine::Object& canvas, c
         g.Band = band.GetObject().Handle();
         g.Hand = hand.GetObject().Handle();
         g.PawCounter = pawCounter->GetObject().Handle();
+        g.PawPill = pawPill->GetObject().Handle();
         g.FeverButton = feverButton->GetObject().Handle();
         for (size_t i = 0; i < g.Slots.size(); ++i) g.Slots[i] = scene.hud.energyWidgets[i];
     });

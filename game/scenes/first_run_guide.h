@@ -62,8 +62,9 @@ class FirstRunGuide : public engine::Component {
     engine::Weak<engine::Object> Hint;  // the label
     engine::Weak<engine::Object> Band;  // the dark band behind it
     engine::Weak<engine::Object> Hand;
-    // What the later hints point at.
-    engine::Weak<engine::Object> PawCounter, FeverButton;
+    // What the later hints point at: the paw count (the "+n" of a chain and the pill under it), the
+    // colour slots and the fever button.
+    engine::Weak<engine::Object> PawCounter, PawPill, FeverButton;
     std::array<engine::Weak<engine::Object>, 4> Slots{};
     bool StageHasFever = true;
 
@@ -74,7 +75,9 @@ class FirstRunGuide : public engine::Component {
     void Show();
     void ShowHint(bool shown);
     void HideHand();
-    void PointAt(const engine::Object& target);
+    // The fingertip under the middle of the target's bottom edge (and of a second target's, when
+    // given, whichever is lower), so the hand points up at it without hiding it.
+    void PointAt(const engine::Object& target, const engine::Object* also = nullptr);
     void SlideHand(float dt);
     bool FindHandPath();
     bool HandPathIntact() const;

@@ -277,9 +277,10 @@ void BuildTopStrip(Object& layer, BattleHud& hud) {
         p.slider = engine::WeakOf(hp.slider);
         p.text = engine::WeakOf(&hpText);
     }));
-    // Heal numbers rise just under the bar's full end.
+    // Heal numbers rise from just under the bar, short of its full end, so they pass over the bar
+    // and not over the number beside it.
     hud.healAnchor =
-        kit::AddRect(layer, "HealAnchor", kit::Anchor::Top, {760, 196, 0, 0}).GetObject().Handle();
+        kit::AddRect(layer, "HealAnchor", kit::Anchor::Top, {644, 196, 0, 0}).GetObject().Handle();
 }
 
 void BuildMiddleBand(Object& layer, Object& notices, const BattleCore& core, const GameData& data,

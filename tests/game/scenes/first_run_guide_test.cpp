@@ -170,12 +170,16 @@ class FirstRunGuideTest : public test_support::ShippedBattleTest {
         EXPECT_EQ(guide.HintText(), FirstRunGuide::kPawCounterText);
         EXPECT_TRUE(guide.Hint.Get()->ActiveInHierarchy());
         ASSERT_TRUE(guide.Hand.Get()->ActiveInHierarchy());
-        const engine::Rect counter = guide.PawCounter.Get()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        // Up at the "+n" and the pill under it, from below them both.
         const engine::Vec2 tip = HandTip(guide);
-        EXPECT_GE(tip.x, counter.x);
-        EXPECT_LE(tip.x, counter.x + counter.w);
-        EXPECT_GE(tip.y, counter.y);
-        EXPECT_LE(tip.y, counter.y + counter.h + 12.0f);  // bobbing under its middle
+        for (const engine::Object* part : {guide.PawCounter.Get(), guide.PawPill.Get()}) {
+            const engine::Rect r = part->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+            EXPECT_GE(tip.x, r.x) << part->Name();
+            EXPECT_LE(tip.x, r.x + r.w) << part->Name();
+            EXPECT_GE(tip.y, r.y + r.h - 0.5f) << part->Name();
+        }
+        const engine::Rect pill = guide.PawPill.Get()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        EXPECT_LE(tip.y, pill.y + pill.h + 12.0f);  // bobbing just under it
         ASSERT_GE(Await([] { return GuideTestTurn() == game::Turn::Enemy; }, 60 * 30), 0);
         Run(1);
         EXPECT_EQ(guide.Current(), Step::Bomb);
@@ -213,7 +217,7 @@ class FirstRunGuideTest : public test_support::ShippedBattleTest {
         EXPECT_TRUE(guide.Hint.Get()->ActiveInHierarchy());
         const engine::Rect r = slot->GetComponent<engine::ui::RectTransform>()->ScreenRect();
         const engine::Vec2 tip = HandTip(guide);
-        EXPECT_TRUE(tip.x >= r.x && tip.x <= r.x + r.w && tip.y >= r.y && tip.y <= r.y + r.h + 12.0f);
+        EXPECT_TRUE(tip.x >= r.x && tip.x <= r.x + r.w && tip.y >= r.y + r.h - 0.5f && tip.y <= r.y + r.h + 12.0f);
         const engine::Vec2 at = ScreenCentre(*slot);
         input->QueuePress(at);
         Run(12);
@@ -385,7 +389,7 @@ TEST_F(FirstRunGuideFeverTest, TheLastHintIsTheFeverButtonOnceTheGaugeIsFull) {
     ASSERT_NE(button, nullptr);
     const engine::Rect r = button->GetComponent<engine::ui::RectTransform>()->ScreenRect();
     const engine::Vec2 tip = HandTip(*guide);
-    EXPECT_TRUE(tip.x >= r.x && tip.x <= r.x + r.w && tip.y >= r.y && tip.y <= r.y + r.h + 12.0f);
+    EXPECT_TRUE(tip.x >= r.x && tip.x <= r.x + r.w && tip.y >= r.y + r.h - 0.5f && tip.y <= r.y + r.h + 12.0f);
 
     const engine::Vec2 at = ScreenCentre(*button);
     input->QueuePress(at);
