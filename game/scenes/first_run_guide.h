@@ -2,8 +2,12 @@
 // makes it, then the next one follows. Once the last is done the store remembers it (one integer
 // under kSeenKey) and no later run shows any; the settings can clear it to see them again.
 //
+// In turn: touch a chain, let go, the paw count becoming shots (shown while the attack runs), a bomb,
+// holding a colour slot, and the fever button once the gauge is full (a stage without a fever gauge
+// ends the guide with the slots; the battle's own hint at the first full gauge then teaches it).
 // A drawn hand shows where: it slides along the longest chain on the board while the first hint asks
 // for one, and points at the paw count, a bomb, a colour slot or the fever button for the later ones.
+// The hints make way while the monsters walk and strike and once the battle is over.
 #pragma once
 
 #include <array>
