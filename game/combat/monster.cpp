@@ -1,6 +1,7 @@
 #include "game/combat/monster.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -157,6 +158,18 @@ Monster* MonsterHandle::Get() const {
 Monster* MonsterHandle::Target() const {
     Monster* m = Get();
     return m && m->IsTarget() ? m : nullptr;
+}
+
+engine::Rect Monster::DrawnRect() const {
+    const engine::SpriteRenderer* body = renderer.Get();
+    if (!body) {
+        const engine::Vec2 at = GetObject().Position();
+        return {at.x, at.y, 0.0f, 0.0f};
+    }
+    const engine::Object& o = body->GetObject();
+    const engine::Vec2 at = o.Position(), scale = o.LossyScale();
+    const float w = body->Size.x * std::fabs(scale.x), h = body->Size.y * std::fabs(scale.y);
+    return {at.x - w * 0.5f, at.y - h * 0.5f, w, h};
 }
 
 int Monster::GetOrder() const {

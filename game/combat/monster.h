@@ -97,6 +97,11 @@ class Monster : public engine::Component, public engine::AnimationEventReceiver 
     // What the sprite shows: the tint and the sorting order the monster last set.
     engine::Color Tint() const { return tint; }
     int SortingOrder() const { return sortingOrder; }
+    // The body's picture (null before the template builder or Awake has found it).
+    const engine::SpriteRenderer* Body() const { return renderer.Get(); }
+    // Where the body's picture is drawn in the world (x, y: its bottom-left corner); an empty
+    // rectangle at the monster's position when it has no body.
+    engine::Rect DrawnRect() const;
     // Lower monsters are drawn in front: y x -1000, truncated toward zero.
     int GetOrder() const;
     // The object's world position, kept between moves of the monster or its parents: every

@@ -10,9 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
+#include "game/combat/monster.h"
 #include "game/board/cell_manager.h"
 #include "game/presentation/hero_animations.h"
 #include "game/presentation/hero_effects.h"
+#include "game/presentation/hero_fade.h"
 #include "game/presentation/hero_rig.h"
 #include "game/presentation/player_animator.h"
 #include "game/presentation/trigger_machine.h"
@@ -110,6 +112,18 @@ HeroPieces AddHero(engine::Engine& e, BattleScene& s, const BattleSceneData& dat
         else
             throw std::logic_error(std::string("the hero's figure has no picture \"") + part + "\"");
     out.rig = engine::WeakOf(&hero.AddComponentWith<HeroRig>([&](HeroRig& r) { r.figure = figure.Handle(); }));
+    // A monster at the floor of the middle column stands behind the hero: the hero fades over it.
+    out.fade = engine::WeakOf(&hero.AddComponentWith<HeroFade>([](HeroFade& f) {
+        f.AnyMonsterIn = [](engine::Rect area) {
+            for (const Monster* m : Monster::MonsterContainer.Get()) {
+                if (!m->IsTarget()) continue;
+                const engine::Rect r = m->DrawnRect();
+                if (r.x < area.x + area.w && area.x < r.x + r.w && r.y < area.y + area.h && area.y < r.y + r.h)
+                    return true;
+            }
+            return false;
+        };
+    }));
     auto& animator = hero.AddComponentWith<engine::Animator>([](engine::Animator& a) { a.SetController(HeroController()); });
     out.heroAnimator = engine::WeakOf(&animator);
 

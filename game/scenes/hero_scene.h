@@ -21,6 +21,7 @@ namespace game {
 
 struct BattleScene;
 struct BattleSceneData;
+class HeroFade;
 class HeroRig;
 class PlayerAnimator;
 class TriggerMachine;
@@ -31,6 +32,7 @@ struct HeroPieces {
     engine::Weak<engine::Animator> heroAnimator;
     engine::Weak<engine::Animator> hpBarAnimator;
     engine::Weak<HeroRig> rig;
+    engine::Weak<HeroFade> fade;
     // The pictures of the cat's fur, which the stage tints (StageColor::CatSprite).
     std::vector<engine::Weak<engine::ui::Graphic>> fur;
 };

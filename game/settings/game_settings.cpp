@@ -103,10 +103,12 @@ void GameSettings::MarkFirstRunGuideSeen() {
 
 void GameSettings::ReplayFirstRunGuide() {
     if (!store) return;
-    try {
-        if (store->HasKey(kFirstRunGuideSeenKey)) store->DeleteKey(kFirstRunGuideSeenKey);
-    } catch (const std::exception& err) {
-        engine::log::ErrorF("settings", "cannot clear {} ({}); the hints stay seen", kFirstRunGuideSeenKey, err.what());
+    for (const char* key : {kFirstRunGuideSeenKey, kFeverHintSeenKey}) {
+        try {
+            if (store->HasKey(key)) store->DeleteKey(key);
+        } catch (const std::exception& err) {
+            engine::log::ErrorF("settings", "cannot clear {} ({}); the hints stay seen", key, err.what());
+        }
     }
 }
 

@@ -36,6 +36,9 @@ class GameSettings : public engine::Module {
     static constexpr const char* kShareUsageDataKey = "settings_share_usage_data";
     // Set once the hints of the first run of stage 1 have all been followed.
     static constexpr const char* kFirstRunGuideSeenKey = "guide_stage1_seen";
+    // Set by the battle once it has shown its first full fever gauge's own hint (the battle model's
+    // "feverOnboard" flag): the last of the first-run hints, since stage 1 has no fever gauge.
+    static constexpr const char* kFeverHintSeenKey = "feverOnboard";
 
     static constexpr float kDefaultMusicVolume = 1.0f;
     static constexpr float kDefaultEffectsVolume = 1.0f;
@@ -74,7 +77,8 @@ class GameSettings : public engine::Module {
     bool FirstRunGuideSeen() const;
     // Remembers it (a write the store refuses is logged: the hints come again next run).
     void MarkFirstRunGuideSeen();
-    // The first-run hints show again on the next run of stage 1.
+    // The first-run hints show again on the next run of stage 1, and the fever's own hint the next
+    // time the gauge is full.
     void ReplayFirstRunGuide();
 
     // Told of every change of the agreement to share usage data (the uploader listens).

@@ -53,7 +53,7 @@ namespace hud {
 
 BattleSpeed& AddBattleSpeedSwitch(engine::Object& layer) {
     namespace kit = Nadir::Lib::UI::Common::Kit;
-    const kit::ButtonParts parts = kit::AddButton(layer, "BattleSpeed", kit::Anchor::Top, {880, 204, 170, 112},
+    const kit::ButtonParts parts = kit::AddButton(layer, "BattleSpeed", kit::Anchor::Top, {916, 52, 124, 124},
                                                   art::kButtonSecondary, BattleSpeed::kNormalText, 48);
     engine::ui::Button& button = AddPressScale(parts);
     auto& speed = button.GetObject().AddComponentWith<BattleSpeed>(

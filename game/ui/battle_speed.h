@@ -36,7 +36,7 @@ class BattleSpeed : public engine::Component {
 };
 
 namespace hud {
-// The switch at the right under the top strip; returns its component.
+// The switch in the top strip's right column, clear of the battle area; returns its component.
 BattleSpeed& AddBattleSpeedSwitch(engine::Object& layer);
 }  // namespace hud
 

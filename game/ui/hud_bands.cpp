@@ -241,6 +241,8 @@ void BuildFever(Object& layer, Object& notices, const BattleCore& core, const Ga
 
 }  // namespace
 
+// Two rows at the left (stage, level and experience, monsters; hit points); the column at the right
+// keeps room for the speed switch, so that nothing of the HUD reaches into the battle area below.
 void BuildTopStrip(Object& layer, BattleHud& hud) {
     kit::AddImage(layer, "Back", kit::Anchor::Top, {0, 0, 1080, 190}, art::kStripBack);
 
@@ -253,31 +255,32 @@ void BuildTopStrip(Object& layer, BattleHud& hud) {
     auto& level = kit::AddLabel(layer, "Level", kit::Anchor::Top, {316, 40, 112, 64},
                                 PlayerExpUI::LevelCaption(1), 40, kExpFill);
     kit::AddImage(layer, "ExpIcon", kit::Anchor::Top, {432, 46, 52, 52}, art::kExpStar);
-    kit::Bar exp = kit::AddBar(layer, "Exp", kit::Anchor::Top, {490, 56, 250, 32}, art::kBarBack, kExpFill,
+    kit::Bar exp = kit::AddBar(layer, "Exp", kit::Anchor::Top, {490, 56, 190, 32}, art::kBarBack, kExpFill,
                                SliderDirection::LeftToRight, 5);
     hud.exp = engine::WeakOf(&exp.slider->GetObject().AddComponentWith<PlayerExpUI>([&](PlayerExpUI& p) {
         p.slider = engine::WeakOf(exp.slider);
         p.levelText = engine::WeakOf(&level);
     }));
 
-    kit::AddImage(layer, "MonsterIcon", kit::Anchor::Top, {770, 44, 56, 56}, art::kMonster);
-    auto& monsters = kit::AddLabel(layer, "Monsters", kit::Anchor::Top, {832, 40, 200, 64}, "0/0", 46,
+    kit::AddImage(layer, "MonsterIcon", kit::Anchor::Top, {700, 44, 56, 56}, art::kMonster);
+    auto& monsters = kit::AddLabel(layer, "Monsters", kit::Anchor::Top, {762, 40, 140, 64}, "0/0", 46,
                                    Color::White(), TextAlign::MiddleRight);
     hud.monsters = engine::WeakOf(&monsters.GetObject().AddComponentWith<UIMonsterCount>(
         [&](UIMonsterCount& m) { m.Text = engine::WeakOf(&monsters); }));
 
     kit::AddImage(layer, "HeartIcon", kit::Anchor::Top, {44, 108, 64, 64}, art::kHeart);
-    kit::Bar hp = kit::AddBar(layer, "Hp", kit::Anchor::Top, {116, 114, 760, 52}, art::kBarBack, kHpFill,
+    kit::Bar hp = kit::AddBar(layer, "Hp", kit::Anchor::Top, {116, 114, 644, 52}, art::kBarBack, kHpFill,
                               SliderDirection::LeftToRight, 6);
-    auto& hpText = kit::AddLabel(layer, "HpText", kit::Anchor::Top, {888, 104, 150, 72}, "0", 54,
+    auto& hpText = kit::AddLabel(layer, "HpText", kit::Anchor::Top, {770, 104, 134, 72}, "0", 54,
                                  Color::White(), TextAlign::MiddleLeft);
     hud.hp = engine::WeakOf(&hp.slider->GetObject().AddComponentWith<PlayerHpUI>([&](PlayerHpUI& p) {
         p.slider = engine::WeakOf(hp.slider);
         p.text = engine::WeakOf(&hpText);
     }));
-    // Heal numbers rise just under the bar's full end.
+    // Heal numbers rise from just under the bar, short of its full end, so they pass over the bar
+    // and not over the number beside it.
     hud.healAnchor =
-        kit::AddRect(layer, "HealAnchor", kit::Anchor::Top, {760, 196, 0, 0}).GetObject().Handle();
+        kit::AddRect(layer, "HealAnchor", kit::Anchor::Top, {644, 196, 0, 0}).GetObject().Handle();
 }
 
 void BuildMiddleBand(Object& layer, Object& notices, const BattleCore& core, const GameData& data,

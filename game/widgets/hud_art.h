@@ -41,6 +41,8 @@ inline constexpr const char* kBannerFever = "ui/banner_fever.svg";
 inline constexpr const char* kRedVignette = "ui/red_vignette.svg";
 inline constexpr const char* kOnboardCard = "ui/onboard_card.svg";
 inline constexpr const char* kArrow = "ui/arrow.svg";
+// The first-run guide's pointing hand; its fingertip is at (26, 6) of its 96 x 120.
+inline constexpr const char* kHandPointer = "ui/hand_pointer.svg";
 
 inline constexpr const char* kPanelCard = "ui/panel_card.svg";
 inline constexpr const char* kStarFull = "ui/star_full.svg";

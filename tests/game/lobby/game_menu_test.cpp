@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/graphic.h"
+#include "game/battle/battle_model.h"
 #include "game/combat/monster.h"
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
@@ -295,6 +296,8 @@ TEST_F(GameMenuTest, TheSettingsReplayHintsButtonForgetsTheFirstRunHintsWereSeen
     game::GameSettings& settings = game::GameSettings::Of(e);
     settings.MarkFirstRunGuideSeen();
     ASSERT_TRUE(settings.FirstRunGuideSeen());
+    // The battle's own hint at the first full fever gauge is one of them.
+    store->SetString(game::BattleModel::kFeverOnboardKey, "true");
     Back();
     Tap(menu->settingsButton.Get()->GetObject());
     ASSERT_TRUE(Settings().IsShown());
@@ -302,6 +305,7 @@ TEST_F(GameMenuTest, TheSettingsReplayHintsButtonForgetsTheFirstRunHintsWereSeen
     Tap(Settings().replayHintsButton.Get()->GetObject());
     EXPECT_FALSE(settings.FirstRunGuideSeen());
     EXPECT_FALSE(store->HasKey(game::GameSettings::kFirstRunGuideSeenKey));
+    EXPECT_FALSE(store->HasKey(game::BattleModel::kFeverOnboardKey));
     EXPECT_TRUE(Settings().IsShown());
 }
 

@@ -14,6 +14,7 @@
 #include "game/battle/buff_model.h"
 #include "game/perks/ui_perk_tooltip_manager.h"
 #include "game/reading/data_root.h"
+#include "game/scenes/first_run_guide.h"
 #include "game/scenes/start_scene.h"
 #include "game/support/shipped_battle_test.h"
 #include "game/ui/player_exp_ui.h"
@@ -169,6 +170,10 @@ TEST_F(HudTextFitTest, EveryHudTextAtItsLongestStaysInsideItsShape) {
         cases.push_back({bubble + "/PerkTooltip/Unlocked/Text", bubble, LongestUnlockedTooltip(color)});
         cases.push_back({bubble + "/PerkTooltip/Locked/Text", bubble, LongestLockedTooltip(color)});
     }
+    // The first-run hints, each on the guide's band (stage 1 on a fresh store shows them).
+    for (int step = 0; step < int(game::FirstRunGuide::Step::Done); ++step)
+        cases.push_back({"FirstRunGuide/Hint", "FirstRunGuide/Band",
+                         game::FirstRunGuide::TextOf(game::FirstRunGuide::Step(step))});
     for (const TextCase& c : cases) ExpectFits(c);
 }
 

@@ -51,7 +51,7 @@ struct Layout : ::testing::Test {
 
 const std::vector<std::string> kTop = {"HudTop/Stage",       "HudTop/Level",    "HudTop/ExpIcon",  "HudTop/Exp",
                                        "HudTop/MonsterIcon", "HudTop/Monsters", "HudTop/HeartIcon",
-                                       "HudTop/Hp",          "HudTop/HpText"};
+                                       "HudTop/Hp",          "HudTop/HpText",   "HudTop/BattleSpeed"};
 const std::vector<std::string> kMiddle = {
     "HudMiddle/TurnCount",   "HudMiddle/EnergyBlue",  "HudMiddle/EnergyPurple", "HudMiddle/EnergyYellow",
     "HudMiddle/EnergyGreen", "HudMiddle/BasicAttack", "HudMiddle/Fever/Gauge",  "HudMiddle/Fever/FeverButton",
@@ -120,6 +120,17 @@ TEST_F(Layout, TheBandsPiecesStayApartAndOutOfTheMargin) {
     ExpectApart(kMiddle);
     ExpectInsideMargin(kTop);
     ExpectInsideMargin(kMiddle);
+}
+
+// The speed switch is HUD like the rest of the strip: the battle area below, where monsters arrive,
+// stays clear of it.
+TEST_F(Layout, TheSpeedSwitchSitsInsideTheTopStrip) {
+    const Rect strip = ScreenRect(At("HudTop/Back"));
+    const Rect speed = ScreenRect(At("HudTop/BattleSpeed"));
+    EXPECT_GE(speed.y, strip.y);
+    EXPECT_LE(speed.y + speed.h, strip.y + strip.h);
+    EXPECT_GE(speed.x, strip.x);
+    EXPECT_LE(speed.x + speed.w, strip.x + strip.w);
 }
 
 TEST_F(Layout, TheMiddleBandSitsBetweenTheBattleAreaAndTheBoard) {
