@@ -183,7 +183,13 @@ int Run(const app::Options& options) {
     if (options.autoplay) {
         // A headless run knows its length; a window runs until it is closed (unless told otherwise).
         const bool bounded = options.headless || options.framesGiven;
-        bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles);
+        const std::optional<game::AutoplaySkill> skill = game::AutoplaySkillNamed(options.skill);
+        if (!skill) {
+            std::cerr << "chainpaw: no skill named '" << options.skill << "' (the skills: "
+                      << game::AutoplaySkillNames() << ")\n";
+            return 2;
+        }
+        bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles, *skill);
         // A chosen stage is played on its own; otherwise the player goes through the lobby, as a
         // person would, from battle to battle.
         if (auto* b = bot.Get()) b->ThroughLobby = options.stage.empty();

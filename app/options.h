@@ -21,6 +21,7 @@ struct Options {
     std::string inputScript;  // empty: none; otherwise a pointer script played from the first frame
     std::string stage;        // empty: through the start scene; otherwise a stage number or "test"
     bool autoplay = false;    // the built-in player plays
+    std::string skill = "strong";  // how well it plays: "strong", "careless" or "casual"
     std::string summary;      // empty: none; otherwise where the built-in player's summary goes
     std::string recordAudio;  // empty: none; otherwise a WAV file of everything the mixer produced
     bool stats = false;       // print the player's statistics and leave

@@ -57,8 +57,8 @@ engine::ui::Button* FeverButton() {
 }  // namespace
 
 engine::Weak<BattleAutoplay> StartBattleAutoplay(engine::Engine& engine, int frames,
-                                                 const ProjectileCounts* projectiles) {
-    engine::Object& o = StartAutoplay(engine, frames)->GetObject();
+                                                 const ProjectileCounts* projectiles, AutoplaySkill skill) {
+    engine::Object& o = StartAutoplay(engine, frames, skill)->GetObject();
     return engine::WeakOf(
         &o.AddComponentWith<BattleAutoplay>([&](BattleAutoplay& a) { a.Projectiles = projectiles; }));
 }
@@ -109,6 +109,11 @@ bool BattleAutoplay::FeverWanted() const {
     // the phase.
     if (turns->CurrentTurn() != Turn::Player || turns->TurnCount <= 0) return false;
     if (m->FeverGaugeMax <= 0 || m->FeverGaugeCur < m->FeverGaugeMax) return false;
+    const Autoplay* boardPlayer = board.Get();
+    if (boardPlayer && !boardPlayer->Policy().feverWhenFull) {
+        const engine::Object* lesson = m->feverOnboardPanel.Get();
+        if (!lesson || !lesson->ActiveInHierarchy()) return false;
+    }
     const engine::ui::Button* button = FeverButton();
     return button && button->GetObject().ActiveInHierarchy() && button->Interactable();
 }
@@ -154,7 +159,8 @@ void BattleAutoplay::Update() {
         boardPlayer->SetEnabled(false);
     }
     waited += GetEngine().GetTime().unscaledDeltaTime;
-    if (waited < FeverPauseSeconds) return;
+    const float skillPause = boardPlayer ? boardPlayer->Policy().feverPauseSeconds : 0.0f;
+    if (waited < (skillPause > 0.0f ? skillPause : FeverPauseSeconds)) return;
     const engine::ui::Button* button = FeverButton();
     const auto* rect = button ? button->GetObject().GetComponent<engine::ui::RectTransform>() : nullptr;
     if (!rect) return;
