@@ -1,4 +1,5 @@
 #include "game/autoplay/battle_autoplay.h"
+#include "game/autoplay/result_watch.h"
 
 #include <algorithm>
 
@@ -59,6 +60,7 @@ engine::ui::Button* FeverButton() {
 engine::Weak<BattleAutoplay> StartBattleAutoplay(engine::Engine& engine, int frames,
                                                  const ProjectileCounts* projectiles, AutoplaySkill skill) {
     engine::Object& o = StartAutoplay(engine, frames, skill)->GetObject();
+    StartResultWatch(engine, &o);
     return engine::WeakOf(
         &o.AddComponentWith<BattleAutoplay>([&](BattleAutoplay& a) { a.Projectiles = projectiles; }));
 }
@@ -233,6 +235,8 @@ BattleSummary BattleAutoplay::Summary() const {
         s.wavesStarted = std::min(waves->WaveIdx() + 1, int(waves->Waves().size()));
     if (BattleModel* m = model.Get()) {
         s.result = ResultName(m->Result());
+        if (const ResultWatch* watch = GetComponent<ResultWatch>(); watch && m->Result() != BattleModel::ResultState::Playing)
+            s.resultFrame = watch->ResultFrame();
         s.hp = m->playerCurHp();
         s.maxHp = m->playerMaxHp;
         s.kills = m->KillCount;
