@@ -1,11 +1,11 @@
 #include "game/autoplay/battle_autoplay.h"
-#include "game/autoplay/result_watch.h"
 
 #include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "game/autoplay/result_watch.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
 #include "game/board/autoplay.h"
@@ -235,8 +235,8 @@ BattleSummary BattleAutoplay::Summary() const {
         s.wavesStarted = std::min(waves->WaveIdx() + 1, int(waves->Waves().size()));
     if (BattleModel* m = model.Get()) {
         s.result = ResultName(m->Result());
-        if (const ResultWatch* watch = GetComponent<ResultWatch>(); watch && m->Result() != BattleModel::ResultState::Playing)
-            s.resultFrame = watch->ResultFrame();
+        const ResultWatch* watch = GetComponent<ResultWatch>();
+        if (watch && m->Result() != BattleModel::ResultState::Playing) s.resultFrame = watch->ResultFrame();
         s.hp = m->playerCurHp();
         s.maxHp = m->playerMaxHp;
         s.kills = m->KillCount;
