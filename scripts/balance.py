@@ -32,6 +32,14 @@ SKILL_STYLES = {"strong": ("#1f77b4", 6.0, "", 7.0), "casual": ("#2ca02c", 3.5, 
                 "careless": ("#d62728", 2.0, "3 3", 3.0)}
 
 
+def usable_cores():
+    """The cores this process may run on, as nproc counts them."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
 def fail(message):
     print(f"balance: {message}", file=sys.stderr)
     sys.exit(2)
@@ -248,7 +256,7 @@ def main():
         formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seeds", type=int, default=20, help="seeds per stage and skill (default 20)")
     parser.add_argument("--first-seed", type=int, default=1, help="the first seed (default 1)")
-    parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1,
+    parser.add_argument("-j", "--jobs", type=int, default=usable_cores(),
                         help="battles at once (default: every core, %(default)s)")
     parser.add_argument("--stages", default=None, help="stages to run, e.g. 1-12 or 1,3,5 (default: all)")
     parser.add_argument("--skills", default=",".join(SKILLS), help="skills, comma-separated (default: all)")
