@@ -27,6 +27,7 @@
 #include "game/analytics/event_uploader.h"
 #include "game/autoplay/battle_autoplay.h"
 #include "game/autoplay/battle_summary.h"
+#include "game/autoplay/result_watch.h"
 #include "game/battle/battle_model.h"
 #include "game/reading/data_root.h"
 #include "game/replay/replay_file.h"
@@ -248,7 +249,13 @@ int Run(app::Options options) {
     if (options.autoplay || recording || replaying) {
         // A headless run knows its length; a window runs until it is closed (unless told otherwise).
         const bool bounded = options.headless || options.framesGiven;
-        bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles);
+        const std::optional<game::AutoplaySkill> skill = game::AutoplaySkillNamed(options.skill);
+        if (!skill) {
+            std::cerr << "chainpaw: no skill named '" << options.skill << "' (the skills: "
+                      << game::AutoplaySkillNames() << ")\n";
+            return 2;
+        }
+        bot = game::StartBattleAutoplay(engine, bounded ? options.frames : 0, &projectiles, *skill);
         // A chosen stage is played on its own; otherwise the player goes through the lobby, as a
         // person would, from battle to battle.
         if (auto* b = bot.Get()) {
@@ -257,6 +264,16 @@ int Run(app::Options options) {
             // watches, so both runs hold the same objects and give the same summary.
             if (!options.autoplay) b->SetActing(false);
         }
+    }
+    game::ResultWatch* resultWatch = nullptr;
+    if (options.untilResult) {
+        // The built-in player keeps a watch of its own for its summary; without it, one is added.
+        resultWatch = bot ? bot->GetObject().GetComponent<game::ResultWatch>() : &game::StartResultWatch(engine);
+        if (!resultWatch) {
+            std::cerr << "chainpaw: the built-in player keeps no result watch to stop at\n";
+            return 1;
+        }
+        resultWatch->StopRun = true;
     }
     if (!options.recordAudio.empty()) {
         if (!host.Audio || !host.Audio->StartRecording(options.recordAudio)) {
@@ -276,6 +293,12 @@ int Run(app::Options options) {
                                    ? engine::RunHeadlessHost(engine, host, std::move(plan))
                                    : engine::RunWindowHost(engine, *window, host, std::move(plan));
     engine::log::InfoF("app", "ran {} frames", result.FramesRun);
+    if (resultWatch) {
+        if (const std::optional<int> frame = resultWatch->ResultFrame())
+            engine::log::InfoF("app", "the battle's result came in frame {}", *frame);
+        else
+            engine::log::InfoF("app", "no battle result within the {} frames run", result.FramesRun);
+    }
     int code = 0;
     if (!engine.SceneBuildFailure().empty()) {
         std::cerr << "chainpaw: " << engine.SceneBuildFailure() << "\n";

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "game/board/autoplay_skill.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -32,9 +34,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         cli.add_option("--stage", out.stage,
                        "Start the battle on stage N (1 for the first) or on the test stage (\"test\")");
     cli.add_flag("--autoplay", out.autoplay, "Let the built-in player play (headless or in the window); without --stage it goes through the lobby from stage to stage");
+    cli.add_option("--skill", out.skill,
+                   "With --autoplay: how well the built-in player plays: strong (the largest chain, fever "
+                   "when full; the default), casual (a person's pace, chains of 4 or more, a bomb now and "
+                   "then) or careless (any cell, no fever, perks at random)")
+        ->check([](const std::string& name) {
+            return game::AutoplaySkillNamed(name) ? std::string()
+                                                  : "no skill named '" + name + "' (the skills: " +
+                                                        game::AutoplaySkillNames() + ")";
+        })
+        ->needs("--autoplay");
     auto* summary = cli.add_option("--summary", out.summary,
                                    "Write what the built-in player did (or, with --record or --replay, what "
                                    "was played) as one JSON object to FILE at the end");
+    cli.add_flag("--until-result", out.untilResult,
+                 "End the run in the frame the battle's result is decided (--frames stays the most it runs); "
+                 "the summary's resultFrame tells that frame");
     cli.add_option("--record-audio", out.recordAudio,
                    "Write everything the game's sound mixer produced as a 16-bit mono WAV FILE (headless: "
                    "mixed at the fixed frame time, so a seeded run records the same sound)");

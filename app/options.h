@@ -24,7 +24,9 @@ struct Options {
     std::string inputScript;  // empty: none; otherwise a pointer script played from the first frame
     std::string stage;        // empty: through the start scene; otherwise a stage number or "test"
     bool autoplay = false;    // the built-in player plays
+    std::string skill = "strong";  // how well it plays: "strong", "careless" or "casual"
     std::string summary;      // empty: none; otherwise where the built-in player's summary goes
+    bool untilResult = false;  // end the run in the frame the battle's result is decided
     std::string recordAudio;  // empty: none; otherwise a WAV file of everything the mixer produced
     std::string record;       // empty: none; otherwise the replay file the run is written to
     std::string replay;       // empty: none; otherwise the replay file the run plays

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "game/autoplay/result_watch.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
 #include "game/board/autoplay.h"
@@ -57,8 +58,9 @@ engine::ui::Button* FeverButton() {
 }  // namespace
 
 engine::Weak<BattleAutoplay> StartBattleAutoplay(engine::Engine& engine, int frames,
-                                                 const ProjectileCounts* projectiles) {
-    engine::Object& o = StartAutoplay(engine, frames)->GetObject();
+                                                 const ProjectileCounts* projectiles, AutoplaySkill skill) {
+    engine::Object& o = StartAutoplay(engine, frames, skill)->GetObject();
+    StartResultWatch(engine, &o);
     return engine::WeakOf(
         &o.AddComponentWith<BattleAutoplay>([&](BattleAutoplay& a) { a.Projectiles = projectiles; }));
 }
@@ -114,6 +116,11 @@ bool BattleAutoplay::FeverWanted() const {
     // the phase.
     if (turns->CurrentTurn() != Turn::Player || turns->TurnCount <= 0) return false;
     if (m->FeverGaugeMax <= 0 || m->FeverGaugeCur < m->FeverGaugeMax) return false;
+    const Autoplay* boardPlayer = board.Get();
+    if (boardPlayer && !boardPlayer->Policy().feverWhenFull) {
+        const engine::Object* lesson = m->feverOnboardPanel.Get();
+        if (!lesson || !lesson->ActiveInHierarchy()) return false;
+    }
     const engine::ui::Button* button = FeverButton();
     return button && button->GetObject().ActiveInHierarchy() && button->Interactable();
 }
@@ -160,7 +167,8 @@ void BattleAutoplay::Update() {
         boardPlayer->SetEnabled(false);
     }
     waited += GetEngine().GetTime().unscaledDeltaTime;
-    if (waited < FeverPauseSeconds) return;
+    const float skillPause = boardPlayer ? boardPlayer->Policy().feverPauseSeconds : 0.0f;
+    if (waited < (skillPause > 0.0f ? skillPause : FeverPauseSeconds)) return;
     const engine::ui::Button* button = FeverButton();
     const auto* rect = button ? button->GetObject().GetComponent<engine::ui::RectTransform>() : nullptr;
     if (!rect) return;
@@ -233,6 +241,8 @@ BattleSummary BattleAutoplay::Summary() const {
         s.wavesStarted = std::min(waves->WaveIdx() + 1, int(waves->Waves().size()));
     if (BattleModel* m = model.Get()) {
         s.result = ResultName(m->Result());
+        const ResultWatch* watch = GetComponent<ResultWatch>();
+        if (watch && m->Result() != BattleModel::ResultState::Playing) s.resultFrame = watch->ResultFrame();
         s.hp = m->playerCurHp();
         s.maxHp = m->playerMaxHp;
         s.kills = m->KillCount;

@@ -24,10 +24,49 @@ constexpr float kFrameRate = 60.0f;
 
 }  // namespace
 
-engine::Weak<Autoplay> StartAutoplay(engine::Engine& engine, int frames) {
+engine::Weak<Autoplay> StartAutoplay(engine::Engine& engine, int frames, AutoplaySkill skill) {
     engine::Object& o = engine.CreateObject("Autoplay");
     engine.DontDestroyOnLoad(&o);
-    return engine::WeakOf(&o.AddComponentWith<Autoplay>([frames](Autoplay& a) { a.FrameLimit = frames; }));
+    return engine::WeakOf(&o.AddComponentWith<Autoplay>([frames, skill](Autoplay& a) {
+        a.FrameLimit = frames;
+        a.UseSkill(skill, engine::random::Seed());
+    }));
+}
+
+void Autoplay::UseSkill(AutoplaySkill s, uint64_t runSeed) {
+    skill = s;
+    policy = PolicyOf(s);
+    dice = SkillDice::ForRun(runSeed);
+    perkSlot = -1;
+    if (policy.thinkMaxSeconds > 0.0f) thinkDrawn = dice.Between(policy.thinkMinSeconds, policy.thinkMaxSeconds);
+}
+
+float Autoplay::NextThinkSeconds() const {
+    return policy.thinkMaxSeconds > 0.0f ? thinkDrawn : ThinkSeconds;
+}
+
+std::optional<AutoplayPerkClick> Autoplay::PerkClick() {
+    if (!policy.perksAtRandom) return ChooseAutoplayPerkClick();
+    const int offered = OpenAutoplayPerkChoiceSize();
+    if (offered <= 0) {
+        perkSlot = -1;
+        return {};
+    }
+    // Drawn once for each choice, not each frame it stays open.
+    if (perkSlot < 0 || perkSlot >= offered) perkSlot = dice.Below(offered);
+    return AutoplayPerkClickOn(perkSlot);
+}
+
+TouchPlan Autoplay::PlanTouch(float linkDistance) {
+    switch (policy.touch) {
+        case SkillTouchRule::AnyCell:
+            return PlanCarelessTouch(Cell::CellContainer, linkDistance, dice, touchWork);
+        case SkillTouchRule::Human:
+            return PlanCasualTouch(Cell::CellContainer, linkDistance, policy, dice, touchWork);
+        case SkillTouchRule::Largest:
+            break;
+    }
+    return PlanBestTouch(Cell::CellContainer, linkDistance);
 }
 
 AutoplaySummary Autoplay::Summary() const {
@@ -112,7 +151,7 @@ void Autoplay::Update() {
         return;
     }
     // A perk choice stops the game until it is answered; it is answered like any button, by pointer.
-    if (const auto click = ChooseAutoplayPerkClick()) {
+    if (const auto click = PerkClick()) {
         waited += e.GetTime().unscaledDeltaTime;
         if (waited >= ThinkSeconds && click->Ready)
             Click({click->ScreenRect.x + click->ScreenRect.w * 0.5f,
@@ -124,7 +163,7 @@ void Autoplay::Update() {
         return;
     }
     waited += e.GetTime().unscaledDeltaTime;
-    if (waited < ThinkSeconds) return;
+    if (waited < NextThinkSeconds()) return;
     if (!Settled() && waited < MaxWaitSeconds) return;
     Touch();
 }
@@ -139,6 +178,7 @@ void Autoplay::Click(engine::Vec2 screen) {
     pressing = true;
     releaseFrame = frames + kClickFrames + 1;
     ++perkPicks;
+    perkSlot = -1;
 }
 
 void Autoplay::Touch() {
@@ -147,7 +187,7 @@ void Autoplay::Touch() {
     const engine::Camera* camera = engine::Camera::Main(e);
     engine::Input* input = e.GetModule<engine::Input>();
     if (!m || !camera || !input) return;
-    const TouchPlan plan = PlanBestTouch(Cell::CellContainer, m->cellDistance);
+    const TouchPlan plan = PlanTouch(m->cellDistance);
     if (!plan.root) return;
 
     // Held until the last layer is drawn, and a little more, as a person watching the chain would.
@@ -160,6 +200,7 @@ void Autoplay::Touch() {
     pressing = true;
     releaseFrame = frames + holdFrames + 1;
     ++touches;
+    if (policy.thinkMaxSeconds > 0.0f) thinkDrawn = dice.Between(policy.thinkMinSeconds, policy.thinkMaxSeconds);
 }
 
 }  // namespace game

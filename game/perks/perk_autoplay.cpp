@@ -29,17 +29,42 @@ int ChooseAutoplayPerkSlot(const std::vector<const PerkData*>& offered,
     return best >= 0 ? best : 0;
 }
 
-std::optional<AutoplayPerkClick> ChooseAutoplayPerkClick() {
+namespace {
+
+const PerkSelectListUI* OpenAutoplayPerkList() {
     const PerkManager* perks = PerkManager::Instance();
-    if (!perks) return {};
-    const PerkSelectListUI* list = perks->PerkSelectListUI.Get();
-    if (!list || !list->IsOpen()) return {};
-    const auto& offered = list->Offered();
-    const int slot = ChooseAutoplayPerkSlot(offered, [perks](CellColor c) { return perks->GetLevel(c); });
-    if (slot < 0) return {};
-    auto rect = list->SlotScreenRect(slot);
+    const PerkSelectListUI* list = perks ? perks->PerkSelectListUI.Get() : nullptr;
+    return list && list->IsOpen() ? list : nullptr;
+}
+
+std::optional<AutoplayPerkClick> AutoplayPerkClickIn(const PerkSelectListUI& list, int slot) {
+    const auto& offered = list.Offered();
+    if (slot < 0 || slot >= int(offered.size())) return {};
+    auto rect = list.SlotScreenRect(slot);
     if (!rect) return {};
-    return AutoplayPerkClick{slot, offered[size_t(slot)], *rect, list->AcceptsPresses()};
+    return AutoplayPerkClick{slot, offered[size_t(slot)], *rect, list.AcceptsPresses()};
+}
+
+}  // namespace
+
+std::optional<AutoplayPerkClick> ChooseAutoplayPerkClick() {
+    const PerkSelectListUI* list = OpenAutoplayPerkList();
+    if (!list) return {};
+    const PerkManager* perks = PerkManager::Instance();
+    const int slot =
+        ChooseAutoplayPerkSlot(list->Offered(), [perks](CellColor c) { return perks->GetLevel(c); });
+    return AutoplayPerkClickIn(*list, slot);
+}
+
+int OpenAutoplayPerkChoiceSize() {
+    const PerkSelectListUI* list = OpenAutoplayPerkList();
+    return list ? int(list->Offered().size()) : 0;
+}
+
+std::optional<AutoplayPerkClick> AutoplayPerkClickOn(int slot) {
+    const PerkSelectListUI* list = OpenAutoplayPerkList();
+    if (!list) return {};
+    return AutoplayPerkClickIn(*list, slot);
 }
 
 }  // namespace game

@@ -27,4 +27,10 @@ struct AutoplayPerkClick {
 // no choice is open.
 std::optional<AutoplayPerkClick> ChooseAutoplayPerkClick();
 
+// The perks the open choice offers; 0 while no choice is open.
+int OpenAutoplayPerkChoiceSize();
+// The click on one slot of the open choice, whichever perk it holds; nothing while no choice is open
+// or when the slot is not offered.
+std::optional<AutoplayPerkClick> AutoplayPerkClickOn(int slot);
+
 }  // namespace game
