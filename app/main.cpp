@@ -111,11 +111,10 @@ int Run(const app::Options& options) {
     // of it is carried over, and the first screen tells the player (the log and stderr too).
     const std::string storePath = dataDir + "/" + kProgressFile;
     game::OpenedProgressStore opened = game::OpenProgressStore(storePath);
-    store = std::move(opened.store);
-    if (!opened.notice.empty()) std::cerr << "chainpaw: " << opened.notice << "\n";
     // The engine holds it until the engine goes, before the store closes.
-    game::Storage::Use(store.get());
-    game::Storage::SetNotice(opened.notice);
+    game::UseProgressStore(opened);
+    store = std::move(opened.store);
+    if (!game::Storage::Notice().empty()) std::cerr << "chainpaw: " << game::Storage::Notice() << "\n";
     engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
     // The journal is the player's record of play, not their progress: one that cannot be used is

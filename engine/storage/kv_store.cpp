@@ -170,7 +170,7 @@ struct KvStore::Impl {
             return true;
         std::string names;
         for (const std::string& t : tables) names += (names.empty() ? "" : ", ") + t;
-        Fail(KvStoreError::Kind::Foreign, "the file holds tables that are not this game's (" + names +
+        Fail(KvStoreError::Kind::OtherTables, "the file holds tables that are not this game's (" + names +
                                               "); the file was left untouched");
     }
 
@@ -380,6 +380,9 @@ KvSalvage KvStore::SalvageFrom(const std::string& path, const std::vector<std::s
         note(rc);
         return out;
     }
+    // Lets SQLite read the pages of a file cut shorter than its header says, which it would otherwise
+    // refuse whole; the connection cannot write, so the schema is never changed.
+    sqlite3_exec(from, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     std::set<std::string> copied;
     sqlite3_stmt* upsert = impl_->upsert.Get();
     // Returns false when the scan met an error.

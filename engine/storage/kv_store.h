@@ -24,7 +24,8 @@ class KvStoreError : public std::runtime_error {
         CannotOpen,   // no file can be opened at the path (a directory, a missing folder)
         NotADatabase, // not a SQLite file at all
         Damaged,      // a SQLite file that fails its integrity check or cannot be read
-        Foreign,      // another program's SQLite file, or tables of another shape
+        Foreign,      // a SQLite file marked by another program
+        OtherTables,  // unmarked, with tables that are not only ours
         ReadOnly,     // ours, but it cannot be written
         Busy,         // locked by another program
     };

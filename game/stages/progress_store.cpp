@@ -35,6 +35,7 @@ static const char* ProgressProblemInWords(engine::KvStoreError::Kind kind) {
         case Kind::NotADatabase: return "the file is not a save file";
         case Kind::Damaged: return "the file is damaged";
         case Kind::Foreign: return "the file belongs to another program";
+        case Kind::OtherTables: return "the file holds tables of another program";
         case Kind::ReadOnly: return "the file is read-only";
         case Kind::CannotOpen: return "it cannot be opened";
         case Kind::Busy: return "another program is using it";
@@ -106,7 +107,7 @@ OpenedProgressStore OpenProgressStore(const std::string& path, std::chrono::syst
     engine::log::ErrorF("storage", "the stored progress cannot be used as it is: {}", reason);
     std::error_code ec;
     const bool exists = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
-    // Rows are only taken from a file of ours: another program's tables are not our progress.
+    // Rows are never taken from a file another program marked as its own: they are not our progress.
     const bool salvage = exists && kind != engine::KvStoreError::Kind::Foreign;
     const std::vector<std::string> wanted{Storage::kProgressionKey};
 
@@ -153,6 +154,18 @@ OpenedProgressStore OpenProgressStore(const std::string& path, std::chrono::syst
     engine::log::ErrorF("storage", "{} was moved aside to {}; {} cleared stage(s) recovered", path, moved,
                         out.stagesRecovered);
     return out;
+}
+
+void UseProgressStore(OpenedProgressStore& opened) {
+    Storage::Use(opened.store.get());
+    const size_t stages = Storage::GetStageProgression().Stages.size();
+    std::string notice = opened.notice;
+    if (const std::string kept = Storage::ProgressBackupKey(); !kept.empty()) {
+        if (!notice.empty()) notice += "\n\n";
+        notice += "Part of your saved progress could not be read. " + std::to_string(stages) +
+                  " cleared stage(s) were kept; the unreadable part is kept in the save file as \"" + kept + "\".";
+    }
+    Storage::SetNotice(std::move(notice));
 }
 
 }  // namespace game

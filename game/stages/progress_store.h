@@ -32,4 +32,9 @@ std::string DamagedFileName(const std::string& path, std::chrono::system_clock::
 OpenedProgressStore OpenProgressStore(const std::string& path,
                                       std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
+// Makes opened.store the current engine's store (Storage::Use), reads the progress from it, and sets
+// the notice for the first screen (Storage::SetNotice): what opening said, and that stored progress
+// text that did not read whole was kept aside. The store stays owned by opened.
+void UseProgressStore(OpenedProgressStore& opened);
+
 }  // namespace game

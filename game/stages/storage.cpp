@@ -80,6 +80,10 @@ void Storage::StageClear(int stageIdx, StageClearInfo clearInfo) {
     }
 }
 
+std::string Storage::ProgressBackupKey() {
+    return progressionStorage().BackupKey();
+}
+
 bool Storage::SaveFailed() {
     StorageEngineState& state = CurrentStorageState();
     return state.saveFailed || (state.progression && state.progression->RepairFailed());

@@ -41,6 +41,9 @@ class Storage {
     // cached progress stays what is stored, and SaveFailed() says so from then on.
     static void StageClear(int stageIdx, StageClearInfo clearInfo);
 
+    // The key a damaged stored progress was kept under when it was read; empty when it read whole.
+    static std::string ProgressBackupKey();
+
     // True once a write of the progress failed in this engine's run, or damaged progress could not be
     // kept aside.
     static bool SaveFailed();
