@@ -20,10 +20,17 @@ FolderLock::Outcome FolderLock::TryAcquire(const std::string& folder, std::uniqu
         error = "cannot make the lock file " + path + ": " + std::strerror(errno);
         return Outcome::Unavailable;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A lock of the open file, not of the process (so a second open in the same process is refused
+    // too), that conflicts with the record locks other programs (and scripts) take on the file.
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int rc = ::fcntl(fd, F_OFD_SETLK, &whole);
+    if (rc != 0 && errno == EINVAL) rc = ::flock(fd, LOCK_EX | LOCK_NB);  // a kernel without them
+    if (rc != 0) {
         const int why = errno;
         ::close(fd);
-        if (why == EWOULDBLOCK) {
+        if (why == EAGAIN || why == EACCES || why == EWOULDBLOCK) {
             error = "the game is already running with the data folder " + folder;
             return Outcome::HeldByOther;
         }

@@ -1,6 +1,6 @@
-// One running game per data folder: an exclusive lock (flock) on a lock file in the folder, held for
-// as long as the FolderLock lives and let go by the system when the process ends, however it ends
-// (a killed process leaves no stale lock behind).
+// One running game per data folder: an exclusive lock (an open-file record lock, fcntl F_OFD_SETLK)
+// on a lock file in the folder, held for as long as the FolderLock lives and let go by the system when
+// the process ends, however it ends (a killed process leaves no stale lock behind).
 #pragma once
 
 #include <memory>
