@@ -3,8 +3,11 @@
 // one file lose no record.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,65 @@ TEST_F(StoredText, TwoProcessesOnOneFileLoseNoRecord) {
         }
         EXPECT_EQ(NewRun().Stages, c.after);
     }
+}
+
+// Two real processes clearing stages on one file at once, at random moments: every clear either of
+// them stored is in the file afterwards, with at least its hit points.
+TEST_F(StoredText, TwoProcessesClearingAtOnceLoseNoRecord) {
+    constexpr int kTrials = 24;
+    constexpr int kClearsEach = 4;
+    int trialsWithALoss = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        store->DeleteKey(kTextKey);
+        int pipes[2][2];
+        pid_t children[2];
+        for (int p = 0; p < 2; ++p) {
+            ASSERT_EQ(pipe(pipes[p]), 0);
+            children[p] = fork();
+            ASSERT_GE(children[p], 0);
+            if (children[p] == 0) {
+                close(pipes[p][0]);
+                try {
+                    std::mt19937 rng(unsigned(trial * 2 + p));
+                    auto file = engine::KvStore::Open(path);
+                    engine::Engine process;
+                    Storage::Use(file.get());
+                    Storage::GetStageProgression();
+                    for (int i = 0; i < kClearsEach; ++i) {
+                        usleep(useconds_t(rng() % 3000));
+                        // The live stage as this process sees it, which the other may have cleared.
+                        const int idx = int(Storage::GetStageProgression().Stages.size());
+                        const int hp = int(rng() % 100) + 1;
+                        Storage::StageClear(idx, {hp, 0, 0, 0, 0});
+                        const int record[2] = {idx, hp};
+                        if (write(pipes[p][1], record, sizeof record) != sizeof record) _exit(3);
+                    }
+                } catch (...) {
+                    _exit(2);
+                }
+                _exit(0);
+            }
+            close(pipes[p][1]);
+        }
+        std::vector<std::pair<int, int>> stored;
+        for (int p = 0; p < 2; ++p) {
+            int record[2];
+            while (read(pipes[p][0], record, sizeof record) == sizeof record) stored.emplace_back(record[0], record[1]);
+            close(pipes[p][0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(children[p], &status, 0), children[p]);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        EXPECT_EQ(stored.size(), size_t(2 * kClearsEach));
+        const game::StageProgression& after = NewRun();
+        bool lost = false;
+        for (const auto& [idx, hp] : stored) {
+            if (size_t(idx) >= after.Stages.size() || after.Stages[size_t(idx)].HpPercent < hp) lost = true;
+        }
+        trialsWithALoss += lost;
+    }
+    EXPECT_EQ(trialsWithALoss, 0) << "of " << kTrials << " trials";
 }
 
 }  // namespace
