@@ -18,7 +18,8 @@ class FolderLock {
     static constexpr const char* kFileName = "chainpaw.lock";
 
     // Tries once, without waiting. lock is set only when the outcome is Held; error says why otherwise.
-    static Outcome TryAcquire(const std::string& folder, std::unique_ptr<FolderLock>& lock, std::string& error);
+    static Outcome TryAcquire(const std::string& folder, std::unique_ptr<FolderLock>& lock,
+                              std::string& error);
 
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;

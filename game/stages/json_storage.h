@@ -116,17 +116,19 @@ class JsonStorage {
     }
 
     T Damaged(const std::string& why, T salvaged) {
-        std::string whyShort = why.size() > 4 * kStoredTextQuoteLimit ? why.substr(0, 4 * kStoredTextQuoteLimit) + "..." : why;
+        std::string whyShort =
+            why.size() > 4 * kStoredTextQuoteLimit ? why.substr(0, 4 * kStoredTextQuoteLimit) + "..." : why;
         try {
             bool alreadyKept = false;
             backupKey = BackupFor(alreadyKept);
             if (!alreadyKept) store->CopyValue(key, backupKey);
             // The damaged value is safe under the backup key: what could be read takes its place.
             store->SetString(key, engine::Serialize(salvaged));
-            engine::log::ErrorF("storage",
-                                "the stored \"{}\" cannot be read whole ({}); going on with what could be read, "
-                                "the stored value is kept under \"{}\"{}",
-                                key, whyShort, backupKey, alreadyKept ? " (kept there before)" : "");
+            engine::log::ErrorF(
+                "storage",
+                "the stored \"{}\" cannot be read whole ({}); going on with what could be read, "
+                "the stored value is kept under \"{}\"{}",
+                key, whyShort, backupKey, alreadyKept ? " (kept there before)" : "");
         } catch (const engine::KvStoreError& e) {
             repairFailed = true;
             engine::log::ErrorF("storage",

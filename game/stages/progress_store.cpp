@@ -32,14 +32,22 @@ std::string DamagedFileName(const std::string& path, std::chrono::system_clock::
 static const char* ProgressProblemInWords(engine::KvStoreError::Kind kind) {
     using Kind = engine::KvStoreError::Kind;
     switch (kind) {
-        case Kind::NotADatabase: return "the file is not a save file";
-        case Kind::Damaged: return "the file is damaged";
-        case Kind::Foreign: return "the file belongs to another program";
-        case Kind::OtherTables: return "the file holds tables of another program";
-        case Kind::ReadOnly: return "the file is read-only";
-        case Kind::CannotOpen: return "it cannot be opened";
-        case Kind::Busy: return "another program is using it";
-        case Kind::Failed: return "it cannot be written";
+        case Kind::NotADatabase:
+            return "the file is not a save file";
+        case Kind::Damaged:
+            return "the file is damaged";
+        case Kind::Foreign:
+            return "the file belongs to another program";
+        case Kind::OtherTables:
+            return "the file holds tables of another program";
+        case Kind::ReadOnly:
+            return "the file is read-only";
+        case Kind::CannotOpen:
+            return "it cannot be opened";
+        case Kind::Busy:
+            return "another program is using it";
+        case Kind::Failed:
+            return "it cannot be written";
     }
     return "it cannot be used";
 }
@@ -83,7 +91,9 @@ static bool MoveAside(const std::string& path, const std::string& to, std::strin
     const std::string journal = path + "-journal";
     if (fs::symlink_status(journal, ec).type() != fs::file_type::not_found) {
         fs::rename(journal, to + "-journal", ec);
-        if (ec) engine::log::ErrorF("storage", "the journal {} could not be moved beside {}: {}", journal, to, ec.message());
+        if (ec)
+            engine::log::ErrorF("storage", "the journal {} could not be moved beside {}: {}", journal, to,
+                                ec.message());
     }
     return true;
 }
@@ -97,7 +107,8 @@ OpenedProgressStore OpenProgressStore(const std::string& path, std::chrono::syst
         if (!FolderWritable(path)) {
             out.writable = false;
             out.notice = UnsavedNotice(path, "the data folder cannot be written", 0);
-            engine::log::ErrorF("storage", "the folder of {} cannot be written: no clear of this run can be kept", path);
+            engine::log::ErrorF("storage",
+                                "the folder of {} cannot be written: no clear of this run can be kept", path);
         }
         return out;
     } catch (const engine::KvStoreError& e) {
@@ -117,8 +128,9 @@ OpenedProgressStore OpenProgressStore(const std::string& path, std::chrono::syst
         out.stagesRecovered = CountStageRecords(*out.store);
         out.writable = false;
         out.notice = UnsavedNotice(path, why, out.stagesRecovered);
-        engine::log::ErrorF("storage", "playing on progress held in memory only ({}); {} cleared stage(s) read",
-                            why, out.stagesRecovered);
+        engine::log::ErrorF("storage",
+                            "playing on progress held in memory only ({}); {} cleared stage(s) read", why,
+                            out.stagesRecovered);
         return std::move(out);
     };
 
@@ -130,7 +142,8 @@ OpenedProgressStore OpenProgressStore(const std::string& path, std::chrono::syst
     std::string moveError;
     if (!MoveAside(path, moved, moveError)) {
         engine::log::ErrorF("storage", "{} could not be moved aside: {}", path, moveError);
-        return inMemory(std::string(ProgressProblemInWords(kind)) + ", and it cannot be moved aside (" + moveError + ")");
+        return inMemory(std::string(ProgressProblemInWords(kind)) + ", and it cannot be moved aside (" +
+                        moveError + ")");
     }
     out.movedTo = moved;
     try {
@@ -146,10 +159,11 @@ OpenedProgressStore OpenProgressStore(const std::string& path, std::chrono::syst
                            found.problem.empty() ? "" : "; it stopped at: ", found.problem);
     }
     out.stagesRecovered = CountStageRecords(*out.store);
-    out.notice = "Your saved progress could not be used: " + std::string(ProgressProblemInWords(kind)) + ".\n" +
-                 (out.stagesRecovered > 0 ? std::to_string(out.stagesRecovered) + " cleared stage(s) were recovered."
-                                          : std::string("Nothing could be recovered from it; play starts afresh.")) +
-                 "\nThe old file was kept as\n" + moved;
+    out.notice =
+        "Your saved progress could not be used: " + std::string(ProgressProblemInWords(kind)) + ".\n" +
+        (out.stagesRecovered > 0 ? std::to_string(out.stagesRecovered) + " cleared stage(s) were recovered."
+                                 : std::string("Nothing could be recovered from it; play starts afresh.")) +
+        "\nThe old file was kept as\n" + moved;
     if (!out.writable) out.notice += "\nNew clears cannot be saved in this run.";
     engine::log::ErrorF("storage", "{} was moved aside to {}; {} cleared stage(s) recovered", path, moved,
                         out.stagesRecovered);
@@ -163,7 +177,8 @@ void UseProgressStore(OpenedProgressStore& opened) {
     if (const std::string kept = Storage::ProgressBackupKey(); !kept.empty()) {
         if (!notice.empty()) notice += "\n\n";
         notice += "Part of your saved progress could not be read. " + std::to_string(stages) +
-                  " cleared stage(s) were kept; the unreadable part is kept in the save file as \"" + kept + "\".";
+                  " cleared stage(s) were kept; the unreadable part is kept in the save file as \"" + kept +
+                  "\".";
     }
     Storage::SetNotice(std::move(notice));
 }

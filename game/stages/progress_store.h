@@ -19,9 +19,9 @@ namespace game {
 
 struct OpenedProgressStore {
     std::unique_ptr<engine::KvStore> store;  // never null
-    std::string notice;    // what to tell the player; empty when the store opened as it was
-    std::string movedTo;   // where the unusable file now is; empty when it was not moved
-    bool writable = true;  // false: nothing this run clears can be kept
+    std::string notice;                      // what to tell the player; empty when the store opened as it was
+    std::string movedTo;                     // where the unusable file now is; empty when it was not moved
+    bool writable = true;                    // false: nothing this run clears can be kept
     int stagesRecovered = 0;  // clear records read back from a store that could not be used as it was
 };
 
@@ -29,8 +29,8 @@ struct OpenedProgressStore {
 // taken.
 std::string DamagedFileName(const std::string& path, std::chrono::system_clock::time_point now);
 
-OpenedProgressStore OpenProgressStore(const std::string& path,
-                                      std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+OpenedProgressStore OpenProgressStore(
+    const std::string& path, std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // Makes opened.store the current engine's store (Storage::Use), reads the progress from it, and sets
 // the notice for the first screen (Storage::SetNotice): what opening said, and that stored progress

@@ -65,7 +65,8 @@ TEST_F(FolderLockTest, AKilledHolderLeavesNoStaleLock) {
 TEST_F(FolderLockTest, AFolderThatDoesNotExistGivesNoLockAndSaysWhy) {
     std::unique_ptr<FolderLock> lock;
     std::string error;
-    EXPECT_EQ(FolderLock::TryAcquire((dir / "missing").string(), lock, error), FolderLock::Outcome::Unavailable);
+    EXPECT_EQ(FolderLock::TryAcquire((dir / "missing").string(), lock, error),
+              FolderLock::Outcome::Unavailable);
     EXPECT_EQ(lock, nullptr);
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }

@@ -44,10 +44,11 @@ std::string RawValue(const std::string& path, const std::string& key) {
     std::string out = "(absent)";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT typeof(value) || ':' || hex(value) FROM kv WHERE key = ?1", -1, &st,
-                               nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT typeof(value) || ':' || hex(value) FROM kv WHERE key = ?1", -1,
+                               &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (sqlite3_step(st) == SQLITE_ROW)
+                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         }
         sqlite3_finalize(st);
     }
@@ -83,14 +84,17 @@ TEST_F(KvStoreOwnership, FilesOfOtherProgramsAreRefusedAndNeverWritten) {
     const Case cases[] = {
         {"marked by another program", "PRAGMA application_id = 1234; CREATE TABLE kv (key, kind, value);",
          KvStoreError::Kind::Foreign},
-        {"another program's tables", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); "
-                                      "INSERT INTO notes (body) VALUES ('remember the milk');",
+        {"another program's tables",
+         "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); "
+         "INSERT INTO notes (body) VALUES ('remember the milk');",
          KvStoreError::Kind::OtherTables},
-        {"a key-value table of another shape", "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT); "
-                                                "INSERT INTO kv VALUES ('a', 'b');",
+        {"a key-value table of another shape",
+         "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT); "
+         "INSERT INTO kv VALUES ('a', 'b');",
          KvStoreError::Kind::OtherTables},
-        {"our table beside another's", "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
-                                        "CREATE TABLE extra (x);",
+        {"our table beside another's",
+         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
+         "CREATE TABLE extra (x);",
          KvStoreError::Kind::OtherTables},
     };
     for (const Case& c : cases) {
@@ -117,8 +121,9 @@ TEST_F(KvStoreOwnership, NewStoresAreMarkedAndUnmarkedStoresOfOurShapeAreTakenAn
 
     // As the game wrote them before it marked its files.
     const std::string old = Path("old.db");
-    RawSql(old, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
-                "INSERT INTO kv VALUES ('stage', 1, '{\"Stages\":[]}'), ('coins', 0, 12);");
+    RawSql(old,
+           "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
+           "INSERT INTO kv VALUES ('stage', 1, '{\"Stages\":[]}'), ('coins', 0, 12);");
     ASSERT_EQ(RawApplicationId(old), 0);
     {
         auto store = KvStore::Open(old);
@@ -133,8 +138,9 @@ TEST_F(KvStoreOwnership, ValuesOfAnyTypeAreCopiedAndComparedByteForByte) {
     const std::string path = Path("typed.db");
     KvStore::Open(path)->SetString("seed", "x");
     // Written by hand, as a damaged or edited file may hold them.
-    RawSql(path, "INSERT INTO kv VALUES ('int', 1, 42), ('blob', 1, x'00FF7B22'), ('real', 1, 2.5), "
-                 "('text', 1, 'abc'), ('null', 1, NULL), ('int-as-int', 0, 42)");
+    RawSql(path,
+           "INSERT INTO kv VALUES ('int', 1, 42), ('blob', 1, x'00FF7B22'), ('real', 1, 2.5), "
+           "('text', 1, 'abc'), ('null', 1, NULL), ('int-as-int', 0, 42)");
     auto store = KvStore::Open(path);
     for (const char* key : {"int", "blob", "real", "text", "null", "int-as-int"}) {
         SCOPED_TRACE(key);
@@ -158,7 +164,8 @@ TEST_F(KvStoreOwnership, SalvageReadsTheRowsOnBothSidesOfADamagedPageAndNeverWri
     {
         auto store = KvStore::Open(path);
         store->SetString("wanted", "the progress");
-        for (int i = 0; i < 60; ++i) store->SetString("row" + std::to_string(100 + i), std::string(900, char('a' + i % 26)));
+        for (int i = 0; i < 60; ++i)
+            store->SetString("row" + std::to_string(100 + i), std::string(900, char('a' + i % 26)));
         store->SetInt("last", 7);
     }
     std::string bytes = OwnershipReadBytes(path);

@@ -59,7 +59,8 @@ void DamageSql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << sql;
     sqlite3_free(error);
     sqlite3_close(db);
 }
@@ -95,7 +96,8 @@ struct DamagedFolder {
     void GoodStore() {
         auto store = engine::KvStore::Open(path);
         store->SetString(kDamageKey, kThreeClears);
-        for (int i = 0; i < 40; ++i) store->SetString("filler." + std::to_string(100 + i), std::string(900, 'f'));
+        for (int i = 0; i < 40; ++i)
+            store->SetString("filler." + std::to_string(100 + i), std::string(900, 'f'));
         store->SetInt("settings.volume", 7);
     }
     size_t ProgressPage() const { return DamageReadBytes(path).find("stage_progression_v1{") / kDamagePage; }
@@ -125,13 +127,15 @@ struct DamagedFolder {
 struct DamageCase {
     const char* name;
     std::function<void(DamagedFolder&)> make;
-    bool moved;     // found moved aside afterwards
-    size_t stages;  // cleared stages in play
-    bool writable;  // what is cleared in this run is kept
+    bool moved;        // found moved aside afterwards
+    size_t stages;     // cleared stages in play
+    bool writable;     // what is cleared in this run is kept
     const char* says;  // in the notice (every case has one but an empty file)
 };
 
-bool RootMakesImmutable() { return ::geteuid() == 0; }
+bool RootMakesImmutable() {
+    return ::geteuid() == 0;
+}
 
 std::vector<DamageCase> DamageCases() {
     const bool root = RootMakesImmutable();
@@ -144,21 +148,30 @@ std::vector<DamageCase> DamageCases() {
              fs::resize_file(d.path, keep);
          },
          true, 3, true, "damaged"},
-        {"truncated inside the header", [](DamagedFolder& d) { d.GoodStore(); fs::resize_file(d.path, 60); }, true, 0,
-         true, "damaged"},
-        {"truncated to nothing", [](DamagedFolder& d) { d.GoodStore(); fs::resize_file(d.path, 0); }, false, 0, true,
-         ""},
-        {"zeroed header", [](DamagedFolder& d) {
+        {"truncated inside the header",
+         [](DamagedFolder& d) {
+             d.GoodStore();
+             fs::resize_file(d.path, 60);
+         },
+         true, 0, true, "damaged"},
+        {"truncated to nothing",
+         [](DamagedFolder& d) {
+             d.GoodStore();
+             fs::resize_file(d.path, 0);
+         },
+         false, 0, true, ""},
+        {"zeroed header",
+         [](DamagedFolder& d) {
              d.GoodStore();
              std::string bytes = DamageReadBytes(d.path);
              bytes.replace(0, 100, std::string(100, '\0'));
              DamageWriteBytes(d.path, bytes);
          },
          true, 0, true, "not a save file"},
-        {"random bytes", [](DamagedFolder& d) { DamageWriteBytes(d.path, DamageNoise(20000, 4)); }, true, 0, true,
-         "not a save file"},
-        {"a text file", [](DamagedFolder& d) { DamageWriteBytes(d.path, "my shopping list\neggs\n"); }, true, 0, true,
-         "not a save file"},
+        {"random bytes", [](DamagedFolder& d) { DamageWriteBytes(d.path, DamageNoise(20000, 4)); }, true, 0,
+         true, "not a save file"},
+        {"a text file", [](DamagedFolder& d) { DamageWriteBytes(d.path, "my shopping list\neggs\n"); }, true,
+         0, true, "not a save file"},
         {"a directory in its place",
          [](DamagedFolder& d) {
              fs::create_directory(d.path);
@@ -167,24 +180,27 @@ std::vector<DamageCase> DamageCases() {
          true, 0, true, "cannot be opened"},
         {"a key-value table of another shape",
          [](DamagedFolder& d) {
-             DamageSql(d.path, "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES "
-                               "('stage_progression_v1', '{}');");
+             DamageSql(d.path,
+                       "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES "
+                       "('stage_progression_v1', '{}');");
          },
          true, 0, true, "tables of another program"},
         {"another program's SQLite file",
          [](DamagedFolder& d) {
-             DamageSql(d.path, "PRAGMA application_id = 1196444237; CREATE TABLE kv (key, kind, value); "
-                               "INSERT INTO kv VALUES ('stage_progression_v1', 1, '{\"Stages\":[{}]}');");
+             DamageSql(d.path,
+                       "PRAGMA application_id = 1196444237; CREATE TABLE kv (key, kind, value); "
+                       "INSERT INTO kv VALUES ('stage_progression_v1', 1, '{\"Stages\":[{}]}');");
          },
          true, 0, true, "belongs to another program"},
         {"another program's tables, unmarked",
-         [](DamagedFolder& d) { DamageSql(d.path, "CREATE TABLE contacts (name TEXT, phone TEXT);"); }, true, 0,
-         true, "tables of another program"},
+         [](DamagedFolder& d) { DamageSql(d.path, "CREATE TABLE contacts (name TEXT, phone TEXT);"); }, true,
+         0, true, "tables of another program"},
         {"our table beside another program's, unmarked",
          [](DamagedFolder& d) {
-             DamageSql(d.path, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
-                               "CREATE TABLE extra (x); INSERT INTO kv VALUES ('stage_progression_v1', 1, '" +
-                                   std::string(kThreeClears) + "');");
+             DamageSql(d.path,
+                       "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
+                       "CREATE TABLE extra (x); INSERT INTO kv VALUES ('stage_progression_v1', 1, '" +
+                           std::string(kThreeClears) + "');");
          },
          true, 3, true, "3 cleared stage(s) were recovered"},
         {"damaged pages away from the progress",
@@ -219,8 +235,8 @@ std::vector<DamageCase> DamageCases() {
              d.ReadOnly(d.dir);
          },
          false, 3, false, "cannot be saved"},
-        {"a read-only data folder with no store yet", [](DamagedFolder& d) { d.ReadOnly(d.dir); }, false, 0, false,
-         "cannot be saved"},
+        {"a read-only data folder with no store yet", [](DamagedFolder& d) { d.ReadOnly(d.dir); }, false, 0,
+         false, "cannot be saved"},
         {"a damaged store in a read-only data folder",
          [](DamagedFolder& d) {
              d.GoodStore();
@@ -242,7 +258,9 @@ std::vector<DamageCase> DamageCases() {
          },
          false, 3, true, ""},
         {"stored progress that is not JSON",
-         [](DamagedFolder& d) { engine::KvStore::Open(d.path)->SetString(kDamageKey, "{\"Stages\":[{\"HpPer"); },
+         [](DamagedFolder& d) {
+             engine::KvStore::Open(d.path)->SetString(kDamageKey, "{\"Stages\":[{\"HpPer");
+         },
          false, 0, true, "Part of your saved progress could not be read"},
         {"an integer where the progress text was",
          [](DamagedFolder& d) {
@@ -349,7 +367,8 @@ TEST(DamagedSaveFile, NeverStopsTheGameAndIsMovedAsideUntouchedWithTheReasonOnTh
             }
             // The game goes on: the lobby, or on a first run straight into the first battle.
             const std::string scene = run.e.SceneName();
-            EXPECT_TRUE(scene == game::BattleModel::kLobbyScene || scene == game::BattleModel::kBattleScene) << scene;
+            EXPECT_TRUE(scene == game::BattleModel::kLobbyScene || scene == game::BattleModel::kBattleScene)
+                << scene;
 
             // A clear of this run is kept exactly when the run said it could be.
             bool stored = true;
@@ -362,8 +381,7 @@ TEST(DamagedSaveFile, NeverStopsTheGameAndIsMovedAsideUntouchedWithTheReasonOnTh
                 EXPECT_TRUE(stored);
                 EXPECT_FALSE(Storage::SaveFailed());
             } else {
-                EXPECT_TRUE(!stored || !fs::exists(folder.path) ||
-                            opened.store->Path() != folder.path);
+                EXPECT_TRUE(!stored || !fs::exists(folder.path) || opened.store->Path() != folder.path);
             }
             run.e.RegisterScene("Empty", [](engine::Engine&) {});
             run.e.LoadScene("Empty");

@@ -30,7 +30,8 @@ void StoredTextSql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << sql;
     sqlite3_free(error);
     sqlite3_close(db);
 }
@@ -41,8 +42,9 @@ std::string StoredTextRaw(const std::string& path, const std::string& key) {
     std::string out = "(absent)";
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT kind || '/' || typeof(value) || ':' || hex(value) FROM kv WHERE key = ?1", -1,
-                           &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db,
+                           "SELECT kind || '/' || typeof(value) || ':' || hex(value) FROM kv WHERE key = ?1",
+                           -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     }
@@ -108,16 +110,17 @@ TEST_F(StoredText, TheSameDamageIsKeptAsideOnceAndReplacedSoItIsNotFoundAgain) {
 
 TEST_F(StoredText, AValueOfAnyTypeIsKeptByteForByteBeforeItIsReplaced) {
     const char* values[] = {
-        "1, 42",                 // an integer where the text was
-        "0, 42",                 // an integer stored as one
-        "1, x'00FF7B5D22'",      // a blob, not valid text
+        "1, 42",                                                 // an integer where the text was
+        "0, 42",                                                 // an integer stored as one
+        "1, x'00FF7B5D22'",                                      // a blob, not valid text
         "1, CAST('{\"Stages\":[{\"HpPercent\":80}]}' AS BLOB)",  // even a blob of good JSON
-        "1, 2.5",                // a real
+        "1, 2.5",                                                // a real
         "1, NULL",
     };
     for (const char* value : values) {
         SCOPED_TRACE(value);
-        StoredTextSql(path, "DELETE FROM kv; INSERT INTO kv VALUES ('" + std::string(kTextKey) + "', " + value + ")");
+        StoredTextSql(
+            path, "DELETE FROM kv; INSERT INTO kv VALUES ('" + std::string(kTextKey) + "', " + value + ")");
         const std::string before = StoredTextRaw(path, kTextKey);
         ErrorLog errors;
         EXPECT_TRUE(NewRun().Stages.empty());
@@ -197,9 +200,19 @@ TEST_F(StoredText, TwoProcessesOnOneFileLoseNoRecord) {
         std::vector<StageClearInfo> after;
     };
     const Case cases[] = {
-        {"B read, A won stage 1, B won stage 2", {}, 0, {90, 1, 0, 0, 0}, 1, {70, 0, 2, 0, 0},
+        {"B read, A won stage 1, B won stage 2",
+         {},
+         0,
+         {90, 1, 0, 0, 0},
+         1,
+         {70, 0, 2, 0, 0},
          {{90, 1, 0, 0, 0}, {70, 0, 2, 0, 0}}},
-        {"both won the same stage: the best of both", {{50, 0, 0, 0, 0}}, 0, {90, 1, 0, 0, 0}, 0, {60, 0, 3, 0, 0},
+        {"both won the same stage: the best of both",
+         {{50, 0, 0, 0, 0}},
+         0,
+         {90, 1, 0, 0, 0},
+         0,
+         {60, 0, 3, 0, 0},
          {{90, 0, 3, 0, 0}}},
     };
     for (const Case& c : cases) {
@@ -267,7 +280,8 @@ TEST_F(StoredText, TwoProcessesClearingAtOnceLoseNoRecord) {
         std::vector<std::pair<int, int>> stored;
         for (int p = 0; p < 2; ++p) {
             int record[2];
-            while (read(pipes[p][0], record, sizeof record) == sizeof record) stored.emplace_back(record[0], record[1]);
+            while (read(pipes[p][0], record, sizeof record) == sizeof record)
+                stored.emplace_back(record[0], record[1]);
             close(pipes[p][0]);
             int status = 0;
             ASSERT_EQ(waitpid(children[p], &status, 0), children[p]);
