@@ -18,6 +18,7 @@ import json
 import os
 import random
 import re
+import shutil
 import signal
 import sqlite3
 import statistics
@@ -32,16 +33,23 @@ FPS = 60
 
 
 def read_progress(data_dir):
-    """The cleared stages' best hit points, in stage order, and whether the store checks sound."""
+    """The cleared stages' best hit points, in stage order, and whether the store checks sound, as the
+    next launch will find them: read from a copy, so a killed run's rollback journal is rolled back
+    there (as the game's next open would) and the soak itself never changes the store."""
     path = os.path.join(data_dir, "progress.db")
     if not os.path.exists(path):
         return [], True
-    db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
-    try:
-        sound = db.execute("PRAGMA quick_check").fetchone()[0] == "ok"
-        row = db.execute("SELECT value FROM kv WHERE key = ?", (PROGRESS_KEY,)).fetchone()
-    finally:
-        db.close()
+    with tempfile.TemporaryDirectory(prefix="soak-read-") as copy_dir:
+        copy = os.path.join(copy_dir, "progress.db")
+        shutil.copyfile(path, copy)
+        if os.path.exists(path + "-journal"):
+            shutil.copyfile(path + "-journal", copy + "-journal")
+        db = sqlite3.connect(copy)
+        try:
+            sound = db.execute("PRAGMA quick_check").fetchone()[0] == "ok"
+            row = db.execute("SELECT value FROM kv WHERE key = ?", (PROGRESS_KEY,)).fetchone()
+        finally:
+            db.close()
     if row is None:
         return [], sound
     return [s.get("HpPercent", 0) for s in json.loads(row[0]).get("Stages", [])], sound
@@ -73,8 +81,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", default=os.path.join(here, "..", "build", "ci-sanitize", "app", "chainpaw"))
     parser.add_argument("--game-hours", type=float, default=1.0, help="game time to play (finished runs only)")
-    parser.add_argument("--frames-per-run", type=int, default=10800)
-    parser.add_argument("--kill-share", type=float, default=0.35, help="share of runs killed at a random moment")
+    parser.add_argument("--frames-per-run", type=int, default=36000,
+                        help="frames a run lasts unless killed; long enough for the longest stage")
+    parser.add_argument("--kill-share", type=float, default=0.5, help="share of runs killed at a random moment")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--work-dir", default=None)
     args = parser.parse_args()
@@ -84,7 +93,9 @@ def main():
     with open(os.path.join(here, "..", "data", "stage_table.json")) as f:
         stage_count = len(json.load(f)["Stages"])
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
+    # A small quarantine: freed memory is then reused soon, so the resident size shows what the game
+    # holds rather than the sanitizer's 256 MB backlog of freed blocks.
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:quarantine_size_mb=16")
     env.setdefault("LSAN_OPTIONS", "suppressions=%s:print_suppressions=0" % os.path.join(here, "lsan.supp"))
 
     target_frames = int(args.game_hours * 3600 * FPS)
