@@ -21,6 +21,7 @@
 #include "engine/platform/drivers.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/kv_store.h"
 #include "game/analytics/analytics_startup.h"
 #include "game/analytics/event_journal.h"
@@ -36,6 +37,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_scene.h"
 #include "game/settings/game_settings.h"
+#include "game/stages/progress_store.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
 
@@ -59,8 +61,18 @@ int Run(app::Options options) {
         std::cerr << "chainpaw: cannot create the data directory " << dataDir << ": " << ec.message() << "\n";
         return 1;
     }
+    // A second game on the same folder would write back its own progress over the first's: it stops
+    // before it touches anything there (the log included). --stats only reads.
+    std::unique_ptr<engine::FolderLock> folderLock;
+    std::string lockProblem;
+    if (!options.stats &&
+        engine::FolderLock::TryAcquire(dataDir, folderLock, lockProblem) == engine::FolderLock::Outcome::HeldByOther) {
+        std::cerr << "chainpaw: " << lockProblem << "; close it first, or use another --data-dir\n";
+        return 2;
+    }
     if (!engine::log::OpenFile(dataDir + "/chainpaw.log"))
         engine::log::ErrorF("app", "cannot write the log file in {}", dataDir);
+    if (!options.stats && !folderLock) engine::log::ErrorF("app", "running without the folder lock: {}", lockProblem);
 
     // Everything authored is read and checked before anything starts; the first problem stops here.
     game::BattleSceneData data;
@@ -128,24 +140,22 @@ int Run(app::Options options) {
         return 1;
     }
 
-    // A store that cannot be opened or fails its check is left exactly as it is: the player's
-    // progress may still be rescued from it, so the game refuses to start rather than overwrite it.
+    // A store that cannot be used as it is never stops the game: it is moved aside, what can be read
+    // of it is carried over, and the first screen tells the player (the log and stderr too). A replay
+    // plays on the recorded settings and progress, in a store of its own: what it wins is not the
+    // player's.
     const std::string storePath = replaying ? std::string("memory") : dataDir + "/" + kProgressFile;
-    try {
-        // A replay plays on the recorded settings and progress, in a store of its own: what it wins is
-        // not the player's.
-        store = replaying ? engine::KvStore::OpenInMemory() : engine::KvStore::Open(storePath);
-        if (replaying) game::RestoreReplayStore(replay.store, *store);
-    } catch (const engine::KvStoreError& e) {
-        engine::log::ErrorF("app", "the stored progress cannot be used: {}", e.what());
-        std::cerr
-            << "chainpaw: the stored progress cannot be used: " << e.what()
-            << "\nThe file was left untouched. Move it elsewhere (or use --data-dir) to start with fresh "
-               "progress.\n";
-        return 1;
+    game::OpenedProgressStore opened;
+    if (replaying) {
+        opened.store = engine::KvStore::OpenInMemory();
+        game::RestoreReplayStore(replay.store, *opened.store);
+    } else {
+        opened = game::OpenProgressStore(storePath);
     }
     // The engine holds it until the engine goes, before the store closes.
-    game::Storage::Use(store.get());
+    game::UseProgressStore(opened);
+    store = std::move(opened.store);
+    if (!game::Storage::Notice().empty()) std::cerr << "chainpaw: " << game::Storage::Notice() << "\n";
     engine::log::InfoF("app", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
     if (recording) recorded.store = game::SnapshotReplayStore(*store);
@@ -361,6 +371,11 @@ int Run(app::Options options) {
     if (!options.screenshot.empty() && !result.ScreenshotWritten) {
         std::cerr << "chainpaw: the screenshot " << options.screenshot << " was not written\n";
         code = 1;
+    }
+    if (!opened.writable || game::Storage::SaveFailed()) {
+        std::cerr << "chainpaw: progress could not be saved in " << storePath
+                  << (opened.writable ? " (a write failed; see the log)" : " (nothing can be written there)") << "\n";
+        if (code == 0) code = 3;
     }
     return code;
 }

@@ -12,6 +12,10 @@ namespace app {
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Chainpaw: chain same-coloured cells to power the shots that hold back the monsters."};
     cli.set_version_flag("--version", app::kGameVersion);
+    cli.footer(
+        "Exit codes: 0 all well; 1 the game could not run (data, display, a scene); 2 a refused command "
+        "line, or the game is already running with the data folder; 3 the game ran but progress could "
+        "not be saved (a read-only data folder, a failed write).");
     cli.add_flag(
         "--headless", out.headless,
         "Run without a window or audio device, at a fixed 1/60 s per frame (drawn only for --screenshot)");

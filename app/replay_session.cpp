@@ -22,7 +22,7 @@ std::optional<int> PrepareReplay(Options& options, const std::string& dataDirect
             if (!options.replayAnyway) {
                 std::cerr << "chainpaw: " << options.replay << ": " << mismatch
                           << ".\nIt is not played; --replay-anyway plays it all the same.\n";
-                return 3;
+                return 4;
             }
             std::cerr << "chainpaw: " << options.replay << ": " << mismatch << "; played anyway, as asked.\n";
         }

@@ -14,6 +14,7 @@
 #include "game/lobby/ui_outgame_stage_list.h"
 #include "game/perks/perk_autoplay.h"
 #include "game/scenes/lobby_scene.h"
+#include "game/scenes/start_scene.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/ui/ui_result_buttons.h"
 
@@ -190,6 +191,15 @@ bool BattleAutoplay::PressAfterPause(const engine::Object& button) {
 bool BattleAutoplay::WalkOn() {
     engine::Engine& e = GetEngine();
     if (allCleared) return true;
+    // What the first screen tells about the stored progress is read and put away, as a person would.
+    if (e.SceneName() == kStartSceneName) {
+        const engine::Object* ok = e.FindObject(kStoreNoticeOkName);
+        if (!ok || !ok->ActiveInHierarchy()) {
+            buttonWaited = 0.0f;
+            return true;
+        }
+        return PressAfterPause(*ok);
+    }
     if (e.SceneName() == BattleModel::kLobbyScene) {
         const LobbySceneRefs* refs = LobbySceneRefs::Find(e);
         const UIOutgameStageList* list = refs ? refs->StageList.Get() : nullptr;

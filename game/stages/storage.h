@@ -32,12 +32,28 @@ class Storage {
     // The cached progress; every caller shares the one object.
     static StageProgression& GetStageProgression();
 
-    // Merges one clear into the progress and rewrites the stored document. A stage cleared before
-    // keeps its best HpPercent and takes the new colour levels; the live stage (index = number of
-    // records) is appended. Any other index throws StorageError("invalid stage idx") and changes
-    // nothing. A write the store refuses (engine::KvStoreError), or no store at all
-    // (std::runtime_error), changes nothing either: the cached progress stays what is stored.
+    // Merges one clear into the progress and rewrites the stored document, in one write transaction
+    // that first re-reads what is stored: records another process stored meanwhile are kept (each
+    // stage with the best HpPercent of both). A stage cleared before keeps its best HpPercent and
+    // takes the new colour levels; the live stage (index = number of records) is appended. Any other
+    // index throws StorageError("invalid stage idx") and changes nothing. A write the store refuses
+    // (engine::KvStoreError), or no store at all (std::runtime_error), changes nothing either: the
+    // cached progress stays what is stored, and SaveFailed() says so from then on.
     static void StageClear(int stageIdx, StageClearInfo clearInfo);
+
+    // The key a damaged stored progress was kept under when it was read; empty when it read whole.
+    static std::string ProgressBackupKey();
+
+    // True once a write of the progress failed in this engine's run, or damaged progress could not be
+    // kept aside.
+    static bool SaveFailed();
+
+    // What the player must be told about their stored progress before playing (a damaged store that
+    // was moved aside, a data folder that cannot be written); empty when all is well. The first screen
+    // shows it until it is dismissed.
+    static void SetNotice(std::string text);
+    static const std::string& Notice();
+    static void DismissNotice();
 
   private:
     static JsonStorage<StageProgression>& progressionStorage();

@@ -48,8 +48,10 @@ TEST(UnsavedClear, ARefusedWriteLeavesTheCachedProgressAsTheDiskHasIt) {
         const std::vector<bool> clearedBefore = ClearedFlags(table);
         const StageClearInfo* held = c.before.empty() ? nullptr : Storage::GetStageProgression().Stages.data();
 
+        EXPECT_FALSE(Storage::SaveFailed());
         store.BlockWrites();
         EXPECT_THROW(Storage::StageClear(c.idx, c.clear), engine::KvStoreError);
+        EXPECT_TRUE(Storage::SaveFailed()) << "the run's exit code says so";
         EXPECT_EQ(Storage::GetStageProgression().Stages, c.before);
         EXPECT_EQ(ClearedFlags(table), clearedBefore);
         // Callers that held a record before still hold it, with the stored values.
