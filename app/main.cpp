@@ -23,6 +23,7 @@
 #include "game/analytics/event_journal.h"
 #include "game/analytics/event_uploader.h"
 #include "game/autoplay/battle_autoplay.h"
+#include "game/autoplay/result_watch.h"
 #include "game/battle/battle_model.h"
 #include "game/reading/data_root.h"
 #include "game/data/game_data_loader.h"
@@ -194,6 +195,16 @@ int Run(const app::Options& options) {
         // person would, from battle to battle.
         if (auto* b = bot.Get()) b->ThroughLobby = options.stage.empty();
     }
+    game::ResultWatch* resultWatch = nullptr;
+    if (options.untilResult) {
+        // The built-in player keeps a watch of its own for its summary; without it, one is added.
+        resultWatch = bot ? bot->GetObject().GetComponent<game::ResultWatch>() : &game::StartResultWatch(engine);
+        if (!resultWatch) {
+            std::cerr << "chainpaw: the built-in player keeps no result watch to stop at\n";
+            return 1;
+        }
+        resultWatch->StopRun = true;
+    }
     if (!options.recordAudio.empty()) {
         if (!host.Audio || !host.Audio->StartRecording(options.recordAudio)) {
             std::cerr << "chainpaw: cannot record the sound to " << options.recordAudio << "\n";
@@ -212,6 +223,12 @@ int Run(const app::Options& options) {
                                    ? engine::RunHeadlessHost(engine, host, std::move(plan))
                                    : engine::RunWindowHost(engine, *window, host, std::move(plan));
     engine::log::InfoF("app", "ran {} frames", result.FramesRun);
+    if (resultWatch) {
+        if (const std::optional<int> frame = resultWatch->ResultFrame())
+            engine::log::InfoF("app", "the battle's result came in frame {}", *frame);
+        else
+            engine::log::InfoF("app", "no battle result within the {} frames run", result.FramesRun);
+    }
     int code = 0;
     if (!engine.SceneBuildFailure().empty()) {
         std::cerr << "chainpaw: " << engine.SceneBuildFailure() << "\n";

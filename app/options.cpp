@@ -46,6 +46,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--summary", out.summary,
                    "Write what the built-in player did as one JSON object to FILE at the end")
         ->needs("--autoplay");
+    cli.add_flag("--until-result", out.untilResult,
+                 "End the run in the frame the battle's result is decided (--frames stays the most it runs); "
+                 "the summary's resultFrame tells that frame");
     cli.add_option("--record-audio", out.recordAudio,
                    "Write everything the game's sound mixer produced as a 16-bit mono WAV FILE (headless: "
                    "mixed at the fixed frame time, so a seeded run records the same sound)");

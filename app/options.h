@@ -23,6 +23,7 @@ struct Options {
     bool autoplay = false;    // the built-in player plays
     std::string skill = "strong";  // how well it plays: "strong", "careless" or "casual"
     std::string summary;      // empty: none; otherwise where the built-in player's summary goes
+    bool untilResult = false;  // end the run in the frame the battle's result is decided
     std::string recordAudio;  // empty: none; otherwise a WAV file of everything the mixer produced
     bool stats = false;       // print the player's statistics and leave
     bool statsJson = false;   // ... as one JSON object

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "game/autoplay/result_watch.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
 #include "game/board/autoplay.h"
@@ -59,6 +60,7 @@ engine::ui::Button* FeverButton() {
 engine::Weak<BattleAutoplay> StartBattleAutoplay(engine::Engine& engine, int frames,
                                                  const ProjectileCounts* projectiles, AutoplaySkill skill) {
     engine::Object& o = StartAutoplay(engine, frames, skill)->GetObject();
+    StartResultWatch(engine, &o);
     return engine::WeakOf(
         &o.AddComponentWith<BattleAutoplay>([&](BattleAutoplay& a) { a.Projectiles = projectiles; }));
 }
@@ -233,6 +235,8 @@ BattleSummary BattleAutoplay::Summary() const {
         s.wavesStarted = std::min(waves->WaveIdx() + 1, int(waves->Waves().size()));
     if (BattleModel* m = model.Get()) {
         s.result = ResultName(m->Result());
+        const ResultWatch* watch = GetComponent<ResultWatch>();
+        if (watch && m->Result() != BattleModel::ResultState::Playing) s.resultFrame = watch->ResultFrame();
         s.hp = m->playerCurHp();
         s.maxHp = m->playerMaxHp;
         s.kills = m->KillCount;

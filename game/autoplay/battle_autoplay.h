@@ -85,7 +85,8 @@ class BattleAutoplay : public engine::Component {
     int feverPresses = 0;
 };
 
-// Adds the built-in player (the board's and this one) on an object kept across scene loads. frames:
+// Adds the built-in player (the board's and this one) and a ResultWatch, whose frame the summary
+// gives, on an object kept across scene loads. frames:
 // the length of the run, if known (0: open-ended), so that it ends quiet (Autoplay::FrameLimit).
 // skill: how well both play (game/board/autoplay_skill.h); the fever follows the skill's policy.
 engine::Weak<BattleAutoplay> StartBattleAutoplay(engine::Engine& engine, int frames,

@@ -9,6 +9,7 @@ namespace game {
 std::string BattleSummaryJson(const BattleSummary& s) {
     engine::Json j = engine::ToJson(s.Board);
     j["result"] = s.result;
+    if (s.resultFrame) j["resultFrame"] = *s.resultFrame;
     j["hp"] = s.hp;
     j["maxHp"] = s.maxHp;
     j["kills"] = s.kills;

@@ -1,12 +1,13 @@
 // What a run of the built-in player did: the board's totals first, then the battle's. The board's
 // totals, the projectiles and the damage count over the whole run (a run may span replays); the
 // result, hit points, kills, waves, experience, perks, fevers and level are those of the battle on
-// at the end; stages lists every battle played, replays included. Written as one JSON object with its members always in this order and no spacing, so
+// at the end, and resultFrame (written only once the result is decided) the frame it came in; stages lists every battle played, replays included. Written as one JSON object with its members always in this order and no spacing, so
 // the same seed gives the same text byte for byte.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct BattleSummaryStage {
 struct BattleSummary {
     AutoplaySummary Board;
     std::string result = "Playing";  // "Win", "Lose" or "Playing"
+    // The frame of the run (1 for the first) in which that result was decided; none while playing.
+    std::optional<int> resultFrame;
     int hp = 0;
     int maxHp = 0;
     int kills = 0;

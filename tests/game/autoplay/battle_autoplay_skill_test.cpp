@@ -12,6 +12,7 @@
 #include "game/board/autoplay.h"
 #include "game/scenes/battle_scene.h"
 #include "game/support/shipped_battle_test.h"
+#include "tests/game/autoplay/autoplay_run.h"
 
 namespace {
 
@@ -20,37 +21,7 @@ using game::BattleModel;
 using game::Turn;
 using test_support::kDt;
 
-// One stage played by the built-in player at a skill, as the command line starts it.
-class SkillRun : public test_support::ShippedBattleEngine {
-  public:
-    SkillRun(int stageIdx, uint32_t seed, AutoplaySkill skill, bool feverLessonSeen = true) {
-        Prepare(seed);
-        if (feverLessonSeen) store->SetString(BattleModel::kFeverOnboardKey, "true");
-        game::RegisterBattleScene(e, Data(), &projectiles);
-        bot = game::StartBattleAutoplay(e, 0, &projectiles, skill);
-        if (!game::StartStage(stageIdx, Data().Game).empty()) throw std::runtime_error("no such stage");
-        e.LoadScene(BattleModel::kBattleScene);
-    }
-    ~SkillRun() {
-        e.RegisterScene("Empty", [](engine::Engine&) {});
-        e.LoadScene("Empty");
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.Frame(kDt);
-    }
-    int Until(const std::function<bool()>& pred, int maxFrames) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            e.Frame(kDt);
-            if (pred()) return i;
-        }
-        return -1;
-    }
-    static BattleModel& Model() { return *BattleModel::Instance(); }
-    static Turn Phase() { return game::TurnManager::Instance()->CurrentTurn(); }
-    game::Autoplay& Board() { return *bot->GetObject().GetComponent<game::Autoplay>(); }
-
-    engine::Weak<game::BattleAutoplay> bot;
-};
+using SkillRun = autoplay_test::AutoplayRun;
 
 std::string PlaySkillFor(AutoplaySkill skill, uint32_t seed, int frames, game::BattleSummary* out = nullptr) {
     SkillRun r(0, seed, skill);
