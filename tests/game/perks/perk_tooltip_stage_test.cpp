@@ -114,9 +114,9 @@ TEST_F(PerkTooltipStageTest, EachSlotTellsWhatItsStageOffers) {
     };
     const std::string needed = "locked: Skill Required";
     const Case cases[] = {
-        {0, "locked: Skill Required", "locked: Skill Required", "locked: Available after Stage 3",
+        {0, "locked: Skill Required", "locked: Skill Required", "locked: Available after Stage 2",
          "locked: Available after Stage 7"},
-        {1, "locked: Skill Required", "locked: Skill Required", "locked: Available after Stage 3",
+        {1, "locked: Skill Required", "locked: Skill Required", "locked: Skill Required",
          "locked: Available after Stage 7"},
         {2, "locked: Skill Required", "locked: Skill Required", "locked: Skill Required",
          "locked: Available after Stage 7"},
