@@ -1,4 +1,5 @@
 #include "game/combat/monster.h"
+#include "game/common/saturating.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void Monster::SetParts(engine::Weak<engine::Animator> animatorPart,
 }
 
 int Monster::MaxHp() const {
-    return int(HpMultiplier * float(MaxHpBasic));
+    return SaturatedInt(HpMultiplier * float(MaxHpBasic));
 }
 
 void Monster::Awake() {

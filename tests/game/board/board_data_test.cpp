@@ -67,11 +67,11 @@ TEST_F(BoardDataFile, AValueOutOfItsRangeIsRefusedAtItsPlace) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"Cell": {"Mass": 0}})", " at /Cell/Mass: expected a number above 0, found 0"},
-        {R"({"Layout": {"CameraHalfHeight": -2}})", " at /Layout/CameraHalfHeight: expected a number above 0, found -2"},
-        {R"({"Layout": {"SpawnerCount": -1}})", " at /Layout/SpawnerCount: expected a whole number >= 0, found -1"},
+        {R"({"Cell": {"Mass": 0}})", " at /Cell/Mass: expected a number above 0, <= 1000000, found 0; the range is above 0, <= 1000000"},
+        {R"({"Layout": {"CameraHalfHeight": -2}})", " at /Layout/CameraHalfHeight: expected a number above 0, <= 1000, found -2"},
+        {R"({"Layout": {"SpawnerCount": -1}})", " at /Layout/SpawnerCount: expected a spawner count of at least 1, found -1; the range is >= 1, <= 100"},
         {R"({"Manager": {"destroyDelayFever": -0.5}})",
-         " at /Manager/destroyDelayFever: expected a number >= 0, found -0.5"},
+         " at /Manager/destroyDelayFever: expected a number >= 0, <= 600, found -0.5"},
         {R"({"Trail": {"VelocityCurve": []}})", " at /Trail/VelocityCurve: expected a list of at least one key"},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 
 #include "game/data/game_data_loader.h"
 #include "game/scenes/battle_scene.h"
+#include "game/support/shipped_data_root.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -24,12 +25,11 @@ class ShippedDataCopy {
   public:
     ShippedDataCopy() {
         static int serial = 0;
-        dir_ = fs::temp_directory_path() /
-               ("chainpaw_refusal_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::copy(game::DefaultDataDirectory(), dir_, fs::copy_options::recursive);
+        root_ = fs::temp_directory_path() /
+                ("chainpaw_refusal_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        dir_ = test_support::CopyShippedDataRoot(root_);
     }
-    ~ShippedDataCopy() { fs::remove_all(dir_); }
+    ~ShippedDataCopy() { fs::remove_all(root_); }
     ShippedDataCopy(const ShippedDataCopy&) = delete;
     ShippedDataCopy& operator=(const ShippedDataCopy&) = delete;
 
@@ -48,6 +48,7 @@ class ShippedDataCopy {
     }
 
   private:
+    fs::path root_;
     fs::path dir_;
 };
 
