@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
@@ -79,8 +80,11 @@ int StageWaveGenerator::RandomSelect() {
     int64_t sum = 0;
     for (int c : chances)
         if (c > 0) sum += c;
-    // Past the draw's reach the boxes past it share what is left; authored chances never get there.
-    int64_t r = engine::random::Range(0, SaturatedInt(sum));
+    // Authored chances keep the sum within an int; past it the draw is scaled, so that every box
+    // keeps its share.
+    int64_t r = sum <= std::numeric_limits<int>::max()
+                    ? engine::random::Range(0, int(sum))
+                    : std::min(sum - 1, int64_t(double(engine::random::Range(0.0f, 1.0f)) * double(sum)));
     for (size_t i = 0; i < chances.size(); ++i) {
         if (chances[i] <= 0) continue;
         if (r < chances[i]) return int(i);
