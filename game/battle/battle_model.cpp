@@ -113,7 +113,7 @@ void BattleModel::AddBasicCount(int count) {
 void BattleModel::AddColor(CellColor color, int count) {
     if (!BuffModel().IsUnlocked(color)) return;
     // The scene gives every unlockable colour a record; a colour without one gathers nothing.
-    if (ColorEnergy* energy = EnergyOf(color)) energy->CurValue += count;
+    if (ColorEnergy* energy = EnergyOf(color)) energy->CurValue = SaturatedInt(int64_t(energy->CurValue) + count);
 }
 
 void BattleModel::AddFever(int count) {

@@ -132,8 +132,10 @@ struct BoardTrail {
     float RibbonWidth = 0.24f;
     static constexpr auto Members() {
         using namespace board_limits;
-        return std::tuple{data::Member{"AngleVelCurve", &BoardTrail::AngleVelCurve},
-                          data::Member{"VelocityCurve", &BoardTrail::VelocityCurve}.NotEmpty("a list of at least one key"),
+        return std::tuple{data::Member{"AngleVelCurve", &BoardTrail::AngleVelCurve}.AtMostItems(100),
+                          data::Member{"VelocityCurve", &BoardTrail::VelocityCurve}
+                              .NotEmpty("a list of at least one key")
+                              .AtMostItems(100),
                           data::Member{"HeadSize", &BoardTrail::HeadSize}.Between(0, kSize),
                           data::Member{"RibbonTime", &BoardTrail::RibbonTime}.Between(0, kSeconds),
                           data::Member{"RibbonWidth", &BoardTrail::RibbonWidth}.Between(0, kSize)};

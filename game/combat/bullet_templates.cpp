@@ -171,8 +171,10 @@ struct SpawnWhenAttackDef : ComponentDef {
     static constexpr auto Members() {
         using D = SpawnWhenAttackDef;
         return std::tuple{Member{"Type", &D::Type},
-                          Member{"Bullets", &D::Bullets}.Required().Expect(
-                              "a list of {\"Angle\": degrees, \"Bullet\": projectile template}"),
+                          Member{"Bullets", &D::Bullets}
+                              .Required()
+                              .Expect("a list of {\"Angle\": degrees, \"Bullet\": projectile template}")
+                              .AtMostItems(100),
                           Member{"UnlockBy", &D::UnlockBy}.Only(GateOrNone).Expect(kGateExpected),
                           Member{"Count", &D::Count}.Between(0, kMaxCopies).Expect("how many times it spawns, >= 0")};
     }
@@ -283,10 +285,13 @@ struct BulletsFile {
     static constexpr auto Members() {
         using D = BulletsFile;
         return std::tuple{
-            Member{"Projectiles", &D::Projectiles}.Required().Expect("a list of projectiles").NotEmpty(
-                "a list of at least one projectile"),
-            Member{"Explosions", &D::Explosions}.Expect("a list of explosions"),
-            Member{"Effects", &D::Effects}.Expect("a list of effects"),
+            Member{"Projectiles", &D::Projectiles}
+                .Required()
+                .Expect("a list of projectiles")
+                .NotEmpty("a list of at least one projectile")
+                .AtMostItems(1000),
+            Member{"Explosions", &D::Explosions}.Expect("a list of explosions").AtMostItems(1000),
+            Member{"Effects", &D::Effects}.Expect("a list of effects").AtMostItems(1000),
             Member{"ColorProjectiles", &D::ColorProjectiles}.Required().Expect(
                 "an object naming each attack's projectile")};
     }
@@ -353,7 +358,7 @@ struct DefinitionOf<BulletTemplate> {
             Member{"Size", &T::Size}.Required().Between(0, kMaxWorldSize).Expect("a hit radius >= 0"),
             Member{"DespawnDelay", &T::DespawnDelay}.Between(0, kMaxSeconds).Expect("seconds >= 0"),
             Member{"Visual", &T::Visual},
-            Member{"Components", &T::Components}.Required().Expect("a list of behaviour components")};
+            Member{"Components", &T::Components}.Required().Expect("a list of behaviour components").AtMostItems(32)};
     }
 };
 

@@ -76,7 +76,7 @@ void Monster::Hit(int damage) {
     if (CurHp == 0) return;
     engine::Object* bar = HpPrefab.Get();
     if (bar && !bar->ActiveSelf()) bar->SetActive(true);
-    CurHp = std::clamp(CurHp - damage, 0, MaxHp());
+    CurHp = SaturatedInt(std::clamp(int64_t(CurHp) - damage, int64_t(0), int64_t(MaxHp())));
     PlaySound(Sfx::Hit);
     BattleModel* model = BattleModel::Instance();
     if (model && model->OnDamage.HasListeners()) {

@@ -175,8 +175,11 @@ struct MonsterTemplatesFile {
     std::vector<MonsterTemplateInfo> Templates;
     static constexpr auto Members() {
         return std::tuple{
-            Member{"Templates", &MonsterTemplatesFile::Templates}.Required().Expect("a list of monster templates").NotEmpty(
-                "a list of at least one monster template")};
+            Member{"Templates", &MonsterTemplatesFile::Templates}
+                .Required()
+                .Expect("a list of monster templates")
+                .NotEmpty("a list of at least one monster template")
+                .AtMostItems(1000)};
     }
 };
 
@@ -223,7 +226,8 @@ struct PerksFile {
     static constexpr auto Members() {
         // The level-up choice offers perks from this table; with none a level-up could offer nothing.
         return std::tuple{
-            Member{"Perks", &PerksFile::Perks}.Required().Expect("a list of perks").NotEmpty("a list of at least one perk")};
+            Member{"Perks", &PerksFile::Perks}.Required().Expect("a list of perks").NotEmpty("a list of at least one perk").AtMostItems(
+                1000)};
     }
 };
 
@@ -268,7 +272,8 @@ struct DefinitionOf<GameConstants> {
                 .Expect("a list of experience costs, one per level")
                 .Items("an experience cost of at least 1")
                 .Between(1, game_data_defs::kMaxExp)
-                .NotEmpty("a list of at least one experience cost"),
+                .NotEmpty("a list of at least one experience cost")
+                .AtMostItems(1000),
             Member{"PlayerHealBasic", &GameConstants::PlayerHealBasic}.Required().Between(0, game_data_defs::kMaxHitPoints).Expect(
                 "hit points per heart count, >= 0"),
             Member{"FeverTime", &GameConstants::FeverTime}.Required().Above(0).AtMost(game_data_defs::kMaxSeconds).Expect(
@@ -401,8 +406,11 @@ struct DefinitionOf<WaveData> {
             Member{"TotalExp", &WaveData::TotalExp}.Between(0, game_data_defs::kMaxExp).Expect("an experience >= 0"),
             Member{"HpMultiplier", &WaveData::HpMultiplier}.Above(0).AtMost(1000).Expect("a hit-point factor > 0"),
             // A wave without monsters could never be cleared, and the stage never won.
-            Member{"Monsters", &WaveData::Monsters}.Required().Expect("a list of monster entries").NotEmpty(
-                "a list of at least one monster entry")};
+            Member{"Monsters", &WaveData::Monsters}
+                .Required()
+                .Expect("a list of monster entries")
+                .NotEmpty("a list of at least one monster entry")
+                .AtMostItems(100)};
     }
     // A monster spawned with 0 hit points could never be hit, and so never be released.
     static void Check(WaveData& w, const Place& place, Loader&) {
@@ -426,7 +434,8 @@ struct DefinitionOf<StageData> {
             Member{"ContentSprite", &StageData::ContentSprite}.Expect(kStagePictureExpected).NotEmpty().Picture(),
             Member{"ClearSprite", &StageData::ClearSprite}.Expect(kStagePictureExpected).NotEmpty().Picture(),
             // A stage is won when its last wave is cleared; with none there is nothing to win.
-            Member{"Waves", &StageData::Waves}.Required().Expect("a list of waves").NotEmpty("a list of at least one wave")};
+            Member{"Waves", &StageData::Waves}.Required().Expect("a list of waves").NotEmpty("a list of at least one wave").AtMostItems(
+                1000)};
     }
     static void Check(StageData& s, const Place& place, Loader& loader) {
         const Context& ctx = loader.Context<Context>();
@@ -452,8 +461,12 @@ struct DefinitionOf<StageData> {
 template <>
 struct DefinitionOf<StageTable> {
     static constexpr auto Members() {
-        return std::tuple{Member{"Stages", &StageTable::Stages}.Required().Expect("a list of stages").NotEmpty(
-            "a list of at least one stage")};
+        // The lobby builds an item for every stage.
+        return std::tuple{Member{"Stages", &StageTable::Stages}
+                              .Required()
+                              .Expect("a list of stages")
+                              .NotEmpty("a list of at least one stage")
+                              .AtMostItems(1000)};
     }
 };
 
@@ -495,7 +508,7 @@ struct DefinitionOf<game_data_defs::PerkRecord> {
             Member{"Prerequisites", &R::Prerequisites}.Expect("the id of a perk in this table").RefersTo("perk"),
             Member{"DescriptionEn", &R::DescriptionEn}.Required().Expect("a description"),
             Member{"DescriptionKr", &R::DescriptionKr}.Expect("a description"),
-            Member{"Effects", &R::Effects}.Required().Expect("a list of effects")};
+            Member{"Effects", &R::Effects}.Required().Expect("a list of effects").AtMostItems(16)};
     }
 };
 

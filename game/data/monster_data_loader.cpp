@@ -30,10 +30,13 @@ struct MonstersFile {
     std::vector<MonsterEffectData> Effects;
     static constexpr auto Members() {
         return std::tuple{
-            Member{"Templates", &MonstersFile::Templates}.Required().Expect("a list of monster templates").NotEmpty(
-                "a list of at least one monster template"),
-            Member{"BossNotices", &MonstersFile::BossNotices}.Expect("a list of boss notices"),
-            Member{"Effects", &MonstersFile::Effects}.Expect("a list of effects")};
+            Member{"Templates", &MonstersFile::Templates}
+                .Required()
+                .Expect("a list of monster templates")
+                .NotEmpty("a list of at least one monster template")
+                .AtMostItems(1000),
+            Member{"BossNotices", &MonstersFile::BossNotices}.Expect("a list of boss notices").AtMostItems(1000),
+            Member{"Effects", &MonstersFile::Effects}.Expect("a list of effects").AtMostItems(1000)};
     }
 };
 
@@ -67,7 +70,8 @@ struct AreaFile {
             Member{"CenterAnchor", &A::CenterAnchor}.Required().Between(-kWorldReach, kWorldReach),
             Member{"PlayerAttackAnchor", &A::PlayerAttackAnchor}.Between(-kWorldReach, kWorldReach),
             // With no box the wave generator cannot place a monster and fails in every enemy-phase frame.
-            Member{"SpawnBoxes", &A::SpawnBoxes}.Required().Expect("a list of at least one spawn box").NotEmpty(),
+            Member{"SpawnBoxes", &A::SpawnBoxes}.Required().Expect("a list of at least one spawn box").NotEmpty().AtMostItems(
+                100),
             Member{"initialChanceValue", &A::initialChanceValue}.Required().Between(1, kMaxChance).Expect(
                 "a chance of at least 1 (each box's weight at a wave's start)")};
     }

@@ -60,6 +60,7 @@ struct MemberRule {
     const char* Refers = nullptr;  // the text, unless empty, must name a record of this table
     bool (*Accept)(int) = nullptr;  // enumerations: which of the table's values are allowed here
     const char* ItemExpected = nullptr;  // lists: what each item is
+    size_t MaxItems = 0;  // lists: at most this many items; 0: no bound of its own
     bool Picture = false;  // the text, unless empty, is the path of a picture under the assets folder
 };
 
@@ -114,6 +115,8 @@ struct Member {
     constexpr Member Only(bool (*accept)(int)) const {
         return With([accept](MemberRule& r) { r.Accept = accept; });
     }
+    // Lists the game loops over: at most this many items.
+    constexpr Member AtMostItems(size_t n) const { return With([n](MemberRule& r) { r.MaxItems = n; }); }
     constexpr Member Picture() const { return With([](MemberRule& r) { r.Picture = true; }); }
     constexpr Member Items(const char* expected) const {
         return With([expected](MemberRule& r) { r.ItemExpected = expected; });
@@ -378,8 +381,13 @@ void Loader::ReadValue(const JsonNode& node, T& out, const MemberRule& rule) {
         itemRule.Expected = rule.ItemExpected;
         itemRule.Required = false;
         itemRule.NotEmpty = false;
+        itemRule.MaxItems = 0;
         T list;
-        for (const JsonNode& item : node.Items(expected)) {
+        const std::vector<JsonNode> items = node.Items(expected);
+        if (rule.MaxItems != 0 && items.size() > rule.MaxItems)
+            node.Refuse("a list of " + std::to_string(items.size()) + " items, more than the " +
+                        std::to_string(rule.MaxItems) + " the game reads here");
+        for (const JsonNode& item : items) {
             typename T::value_type element{};
             ReadValue(item, element, itemRule);
             list.push_back(std::move(element));

@@ -444,6 +444,13 @@ TEST(AuthoredDataRefusal, EveryNumberListAndPictureOutsideWhatTheGameCanRunWithI
          {"expected a list of at least one normal-cell template"}},
         {"no projectiles", "bullets/bullet_templates.json", "/Projectiles", Json::array(),
          {"expected a list of at least one projectile"}},
+        // Lists the game loops over, longer than it can go through.
+        {"a stage of 1001 waves", "stage_table.json", "/Stages/0/Waves",
+         Json(std::vector<Json>(1001, Json::parse(R"({"Monsters": [{"MonsterPrefab": "slime", "Count": 1}]})"))),
+         {"a list of 1001 items, more than the 1000 the game reads here"}},
+        {"101 spawn boxes", "monsters/battle_area.json", "/SpawnBoxes",
+         Json(std::vector<Json>(101, Json::parse(R"({"Center": [0, 5], "Extents": [1, 0.2]})"))),
+         {"a list of 101 items, more than the 100"}},
         // Pictures that are not there.
         {"a monster picture that is missing", "monsters/monsters.json", "/Templates/2/Art", "monsters/beetel.svg",
          {"no picture monsters/beetel.svg under"}},
