@@ -20,6 +20,9 @@ inline constexpr double kSeconds = 600.0;
 inline constexpr double kFactor = 1000.0;  // scales, forces, dampings
 }  // namespace board_limits
 
+// About how many cells a full well may hold (its area over a cell's square); the shipped board holds 60.
+inline constexpr int kMaxCellsInWell = 1000;
+
 struct BoardCurveKey {
     float time = 0.0f;
     float value = 0.0f;
@@ -82,7 +85,8 @@ struct BoardCellBody {
         return std::tuple{data::Member{"Radius", &BoardCellBody::Radius}.Above(0).AtMost(kSize),
                           data::Member{"SpriteSize", &BoardCellBody::SpriteSize}.Between(0, kSize),
                           data::Member{"Mass", &BoardCellBody::Mass}.Above(0).AtMost(1e6),
-                          data::Member{"GravityScale", &BoardCellBody::GravityScale}.Between(-kFactor, kFactor),
+                          // Cells must fall into the well; much faster and the physics steps cannot keep them in.
+                          data::Member{"GravityScale", &BoardCellBody::GravityScale}.Above(0).AtMost(20),
                           // The physics takes friction and bounciness as shares: below 0 they add energy.
                           data::Member{"Friction", &BoardCellBody::Friction}.Between(0, 1),
                           data::Member{"Bounciness", &BoardCellBody::Bounciness}.Between(0, 1),

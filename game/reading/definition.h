@@ -14,6 +14,11 @@
 //         }
 //     };
 //
+// Every number member declares both bounds, the range the game can run with (Between, or AtLeast /
+// Above with AtMost); a record with a number left unbounded does not compile. Lists the game loops
+// over say how long they may be (AtMostItems), and a text naming a picture (Picture) must name a file
+// under the assets folder the loader was given.
+//
 // A record whose header should not know about files lists its members in a specialisation of
 // DefinitionOf<T> instead, which may also give a Check(T&, const Place&, Loader&) for rules that
 // span members; it runs once the record's members are read.

@@ -73,6 +73,8 @@ TEST_F(BoardDataFile, AWellTheCellsCannotFallIntoIsRefused) {
         {R"({"Layout": {"SpawnerY": 0}})", "Layout.SpawnerY must be above Layout.Floor"},
         {R"({"Layout": {"SpawnerY": -7.5}})", "Layout.SpawnerY must be above Layout.Floor"},
         {R"({"Cell": {"Radius": 5}})", "Cell.Radius must let a cell fit"},
+        {R"({"Cell": {"Radius": 0.05}})", "would hold about 5270 cells of Cell.Radius; at most 1000 are played"},
+        {R"({"Layout": {"Left": -400, "Right": 400}})", "cells of Cell.Radius; at most 1000 are played"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -97,6 +99,7 @@ TEST_F(BoardDataFile, AValueOutOfItsRangeIsRefusedAtItsPlace) {
         {R"({"Layout": {"SpawnerCount": 100000}})", " at /Layout/SpawnerCount: expected a spawner count of at least 1, found 100000"},
         {R"({"Cell": {"Friction": -0.3}})", " at /Cell/Friction: expected a number >= 0, <= 1, found -0.3"},
         {R"({"Effects": {"PopParticles": 2147483647}})", " at /Effects/PopParticles: expected a whole number >= 0, <= 1000"},
+        {R"({"Cell": {"GravityScale": 0}})", " at /Cell/GravityScale: expected a number above 0, <= 20, found 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
