@@ -389,7 +389,7 @@ namespace {
 
 // One rule broken by one JSON-pointer edit of the shipped data: the load stops at that file and
 // place, naming what would do.
-struct PointerEdit {
+struct AuthoredPointerEdit {
     const char* what;
     const char* file;
     const char* pointer;
@@ -397,25 +397,25 @@ struct PointerEdit {
     std::vector<std::string> message;  // after "<file> at <pointer>: ", every part must appear
 };
 
-constexpr int kIntMax = 2147483647;
+constexpr int kAuthoredIntLimit = 2147483647;
 
 TEST(AuthoredDataRefusal, EveryNumberListAndPictureOutsideWhatTheGameCanRunWithIsRefusedAtItsPlace) {
-    const std::vector<PointerEdit> cases = {
+    const std::vector<AuthoredPointerEdit> cases = {
         // Numbers past what the battle's arithmetic and loops can take.
-        {"player hit points at the int limit", "battle_scene.json", "/BattleModel/playerMaxHp", kIntMax,
+        {"player hit points at the int limit", "battle_scene.json", "/BattleModel/playerMaxHp", kAuthoredIntLimit,
          {"expected hit points, at least 1", "found 2147483647", "the range is >= 1, <= 10000000"}},
-        {"an energy need at the int limit", "battle_scene.json", "/BattleModel/colorEnergies/1/MaxValue", kIntMax,
+        {"an energy need at the int limit", "battle_scene.json", "/BattleModel/colorEnergies/1/MaxValue", kAuthoredIntLimit,
          {"found 2147483647", "<= 1000000"}},
-        {"a wave's experience at the int limit", "stage_table.json", "/Stages/0/Waves/1/TotalExp", kIntMax,
+        {"a wave's experience at the int limit", "stage_table.json", "/Stages/0/Waves/1/TotalExp", kAuthoredIntLimit,
          {"found 2147483647", "<= 10000000"}},
-        {"a box's chance at the int limit", "monsters/battle_area.json", "/initialChanceValue", kIntMax,
+        {"a box's chance at the int limit", "monsters/battle_area.json", "/initialChanceValue", kAuthoredIntLimit,
          {"found 2147483647", "<= 1000000"}},
         {"a million monsters of one kind", "stage_table.json", "/Stages/0/Waves/0/Monsters/0/Count", 1000000,
          {"expected a monster count of at least 1", "found 1000000", "<= 1000"}},
         {"a hundred thousand spawners", "board/board.json", "/Layout/SpawnerCount", 100000,
          {"found 100000", "<= 100"}},
         {"no spawner", "board/board.json", "/Layout/SpawnerCount", 0, {"found 0", ">= 1"}},
-        {"particles at the int limit", "monsters/monsters.json", "/Effects/0/Particles", kIntMax,
+        {"particles at the int limit", "monsters/monsters.json", "/Effects/0/Particles", kAuthoredIntLimit,
          {"expected a particle count >= 0", "<= 1000"}},
         {"a wave that lasts for ever", "stage_table.json", "/Stages/0/Waves/0/Duration", 3e38,
          {"expected a number of seconds >= 0", "<= 600"}},
@@ -472,7 +472,7 @@ TEST(AuthoredDataRefusal, EveryNumberListAndPictureOutsideWhatTheGameCanRunWithI
         {"a count written as text in one wave entry", "stage_table.json", "/Stages/1/Waves/1/Monsters/1/Count", "3",
          {"found the text \"3\""}},
     };
-    for (const PointerEdit& c : cases) {
+    for (const AuthoredPointerEdit& c : cases) {
         SCOPED_TRACE(c.what);
         ShippedDataCopy d;
         d.Edit(c.file, [&](Json& j) {
@@ -488,7 +488,7 @@ TEST(AuthoredDataRefusal, EveryNumberListAndPictureOutsideWhatTheGameCanRunWithI
 
 // The bounds are the game's limits, not the shipped values: what a tuning may reasonably set loads.
 TEST(AuthoredDataRefusal, GenerousValuesWithinTheRangesLoad) {
-    const std::vector<PointerEdit> cases = {
+    const std::vector<AuthoredPointerEdit> cases = {
         {"a strong hero", "battle_scene.json", "/BattleModel/playerMaxHp", 5000000, {}},
         {"a long wave", "stage_table.json", "/Stages/0/Waves/0/Duration", 300, {}},
         {"many monsters", "stage_table.json", "/Stages/0/Waves/0/Monsters/0/Count", 200, {}},
@@ -497,7 +497,7 @@ TEST(AuthoredDataRefusal, GenerousValuesWithinTheRangesLoad) {
         {"a burst of particles", "monsters/monsters.json", "/Effects/0/Particles", 400, {}},
         {"an effect with no picture", "monsters/monsters.json", "/Effects/0/Art", "", {}},
     };
-    for (const PointerEdit& c : cases) {
+    for (const AuthoredPointerEdit& c : cases) {
         SCOPED_TRACE(c.what);
         ShippedDataCopy d;
         d.Edit(c.file, [&](Json& j) { j[Json::json_pointer(c.pointer)] = c.value; });
