@@ -155,8 +155,9 @@ engine::Vec2 ReadVec2(const JsonNode& node, const MemberRule& rule) {
     auto items = node.Items(expected);
     if (items.size() != 2) node.Fail(expected);
     engine::Vec2 v{items[0].Number(expected), items[1].Number(expected)};
-    CheckRange(node, v.x, rule, expected);
-    CheckRange(node, v.y, rule, expected);
+    // At the part out of range, so the message shows its value.
+    CheckRange(items[0], v.x, rule, expected);
+    CheckRange(items[1], v.y, rule, expected);
     return v;
 }
 

@@ -430,8 +430,8 @@ TEST(AuthoredDataRefusal, EveryNumberListAndPictureOutsideWhatTheGameCanRunWithI
          {"<= 1000"}},
         {"a monster attack period of an age", "monsters/monsters.json", "/Templates/0/AttackPeriod", 1e9,
          {"above 0, <= 600"}},
-        {"a spawn box reaching far off the board", "monsters/battle_area.json", "/SpawnBoxes/0/Extents", Json{1e9, 1},
-         {"<= 100"}},
+        {"a spawn box reaching far off the board", "monsters/battle_area.json", "/SpawnBoxes/0/Extents/0", 1e9,
+         {"expected two numbers >= 0, <= 100, [x, y], found 1000000000.0; the range is >= 0, <= 100"}},
         // Lists the battle needs to have something in.
         {"a stage without waves", "stage_table.json", "/Stages/2/Waves", Json::array(),
          {"expected a list of at least one wave"}},
