@@ -9,6 +9,7 @@
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
 #include "game/board/autoplay.h"
+#include "game/common/saturating.h"
 #include "game/combat/stage_wave_generator.h"
 #include "game/perks/perk_manager.h"
 #include "game/lobby/ui_outgame_stage_list.h"
@@ -38,9 +39,9 @@ const char* ResultName(BattleModel::ResultState r) {
 int TotalExp(BattleModel& m) {
     ExpModel& exp = m.ExpModel();
     const std::vector<int>& table = m.GameConstants.ExpForLevel;
-    int total = exp.Exp();
+    int64_t total = exp.Exp();
     for (int i = 0; i < exp.Level() && i < int(table.size()); ++i) total += table[size_t(i)];
-    return total;
+    return SaturatedInt(total);
 }
 
 const BattleSceneRefs* SceneRefs() {

@@ -9,6 +9,7 @@
 #include "game/battle/scene_helpers.h"
 #include "game/battle/stage_info.h"
 #include "game/battle/turn_manager.h"
+#include "game/common/saturating.h"
 #include "game/sound/sound_effects.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
@@ -112,7 +113,7 @@ void BattleModel::AddBasicCount(int count) {
 void BattleModel::AddColor(CellColor color, int count) {
     if (!BuffModel().IsUnlocked(color)) return;
     // The scene gives every unlockable colour a record; a colour without one gathers nothing.
-    if (ColorEnergy* energy = EnergyOf(color)) energy->CurValue += count;
+    if (ColorEnergy* energy = EnergyOf(color)) energy->CurValue = SaturatedInt(int64_t(energy->CurValue) + count);
 }
 
 void BattleModel::AddFever(int count) {
@@ -133,7 +134,7 @@ void BattleModel::SetFeverGauge(int value) {
 }
 
 void BattleModel::Hurt(int damage) {
-    curHp = std::clamp(curHp - damage, 0, playerMaxHp);
+    curHp = SaturatedInt(std::clamp(int64_t(curHp) - damage, int64_t(0), int64_t(playerMaxHp)));
     ++hurtCount;
     PlaySound(Sfx::PlayerHurt);
     if (Links.PlayerAttacked) Links.PlayerAttacked();
@@ -142,7 +143,7 @@ void BattleModel::Hurt(int damage) {
 }
 
 void BattleModel::Heal(int value) {
-    curHp = std::clamp(curHp + value, 0, playerMaxHp);
+    curHp = SaturatedInt(std::clamp(int64_t(curHp) + value, int64_t(0), int64_t(playerMaxHp)));
     if (curHp > playerMaxHp / 3) SetActive(authored.redScreen, false);
 }
 
@@ -153,7 +154,7 @@ void BattleModel::Win() {
     if (Links.BattleWon) Links.BattleWon();
     const int stageIdx = StageDataHolder::StageIdx;
     if (stageIdx >= 0) {
-        const int hpPercent = playerMaxHp == 0 ? 0 : curHp * 100 / playerMaxHp;
+        const int hpPercent = playerMaxHp == 0 ? 0 : SaturatedInt(int64_t(curHp) * 100 / playerMaxHp);
         auto level = [this](CellColor c) { return Links.PerkLevel ? Links.PerkLevel(c) : 0; };
         StageClearInfo info{hpPercent, level(CellColor::Blue), level(CellColor::Purple),
                             level(CellColor::Yellow), level(CellColor::Green)};

@@ -2,12 +2,15 @@
 
 #include <cstddef>
 
+#include "game/common/saturating.h"
+
 namespace game {
 
 ExpModel::ExpModel(const GameConstants& constants) : constants(constants) {}
 
 void ExpModel::GetExp(int gained) {
-    exp += gained;
+    // Past the last level experience only adds up; it stops at the limit rather than wrap.
+    exp = SaturatedInt(int64_t(exp) + gained);
     const auto& table = ExpTable();
     while (level < int(table.size()) && exp >= table[std::size_t(level)]) {
         exp -= table[std::size_t(level)];

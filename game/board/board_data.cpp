@@ -28,6 +28,25 @@ std::string CheckBoardData(const BoardData& d) {
         return "Manager delays must not be negative";
     if (!positive(d.Manager.bombDistance)) return "Manager.bombDistance must be above 0";
     if (d.Trail.VelocityCurve.empty()) return "Trail.VelocityCurve needs at least one key";
+    // A cell wider than the well, or dropped by a spawner outside it, is stuck in the walls or
+    // falls past the board: the board then never settles and the battle never ends.
+    const float r = d.Cell.Radius;
+    if (2.0f * r > d.Layout.Right - d.Layout.Left) return "Cell.Radius must let a cell fit between Layout.Left and Layout.Right";
+    // The spawners refill the well until it is full: a well of many thousand cells stalls every step.
+    const float wellCells = (d.Layout.Right - d.Layout.Left) * (d.Layout.Ceiling - d.Layout.Floor) / (4.0f * r * r);
+    if (wellCells > float(kMaxCellsInWell))
+        return "the well (Layout.Left to Layout.Right, Layout.Floor to Layout.Ceiling) would hold about " +
+               std::to_string(int64_t(wellCells)) + " cells of Cell.Radius; at most " + std::to_string(kMaxCellsInWell) +
+               " are played";
+    if (d.Layout.SpawnerCount > 0) {
+        const float midX = (d.Layout.Left + d.Layout.Right) * 0.5f;
+        const float half = d.Layout.SpawnerSpacing * float(d.Layout.SpawnerCount - 1) * 0.5f;
+        if (midX - half - r < d.Layout.Left || midX + half + r > d.Layout.Right)
+            return "Layout.SpawnerCount and Layout.SpawnerSpacing must keep every spawner's cell between Layout.Left "
+                   "and Layout.Right";
+        if (!(d.Layout.SpawnerY > d.Layout.Floor + r && d.Layout.SpawnerY <= d.Layout.Ceiling))
+            return "Layout.SpawnerY must be above Layout.Floor by a cell's radius and not above Layout.Ceiling";
+    }
     return {};
 }
 

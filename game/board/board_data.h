@@ -12,16 +12,28 @@
 
 namespace game {
 
+// The ranges the board can run with; generous, so tuning never meets them.
+namespace board_limits {
+inline constexpr double kReach = 1000.0;  // world units either way of the origin
+inline constexpr double kSize = 100.0;    // sizes and distances in world units
+inline constexpr double kSeconds = 600.0;
+inline constexpr double kFactor = 1000.0;  // scales, forces, dampings
+}  // namespace board_limits
+
+// About how many cells a full well may hold (its area over a cell's square); the shipped board holds 60.
+inline constexpr int kMaxCellsInWell = 1000;
+
 struct BoardCurveKey {
     float time = 0.0f;
     float value = 0.0f;
     float inTangent = 0.0f;
     float outTangent = 0.0f;
     static constexpr auto Members() {
-        return std::tuple{data::Member{"time", &BoardCurveKey::time},
-                          data::Member{"value", &BoardCurveKey::value},
-                          data::Member{"inTangent", &BoardCurveKey::inTangent},
-                          data::Member{"outTangent", &BoardCurveKey::outTangent}};
+        using namespace board_limits;
+        return std::tuple{data::Member{"time", &BoardCurveKey::time}.Between(0, kSeconds),
+                          data::Member{"value", &BoardCurveKey::value}.Between(-1e6, 1e6),
+                          data::Member{"inTangent", &BoardCurveKey::inTangent}.Between(-1e6, 1e6),
+                          data::Member{"outTangent", &BoardCurveKey::outTangent}.Between(-1e6, 1e6)};
     }
 };
 
@@ -41,17 +53,21 @@ struct BoardLayout {
     float TrailTargetX = 0.0f;  // where trails deliver: the battle display's attack count
     float TrailTargetY = -0.6f;
     static constexpr auto Members() {
-        return std::tuple{data::Member{"CameraHalfHeight", &BoardLayout::CameraHalfHeight}.Above(0),
-                          data::Member{"Left", &BoardLayout::Left},
-                          data::Member{"Right", &BoardLayout::Right},
-                          data::Member{"Floor", &BoardLayout::Floor},
-                          data::Member{"Ceiling", &BoardLayout::Ceiling},
-                          data::Member{"WallThickness", &BoardLayout::WallThickness}.Above(0),
-                          data::Member{"SpawnerCount", &BoardLayout::SpawnerCount}.AtLeast(0),
-                          data::Member{"SpawnerSpacing", &BoardLayout::SpawnerSpacing},
-                          data::Member{"SpawnerY", &BoardLayout::SpawnerY},
-                          data::Member{"TrailTargetX", &BoardLayout::TrailTargetX},
-                          data::Member{"TrailTargetY", &BoardLayout::TrailTargetY}};
+        using namespace board_limits;
+        return std::tuple{data::Member{"CameraHalfHeight", &BoardLayout::CameraHalfHeight}.Above(0).AtMost(kReach),
+                          data::Member{"Left", &BoardLayout::Left}.Between(-kReach, kReach),
+                          data::Member{"Right", &BoardLayout::Right}.Between(-kReach, kReach),
+                          data::Member{"Floor", &BoardLayout::Floor}.Between(-kReach, kReach),
+                          data::Member{"Ceiling", &BoardLayout::Ceiling}.Between(-kReach, kReach),
+                          data::Member{"WallThickness", &BoardLayout::WallThickness}.Above(0).AtMost(kSize),
+                          // With no spawner no cell ever falls and the battle cannot end; each one
+                          // drops cells of its own.
+                          data::Member{"SpawnerCount", &BoardLayout::SpawnerCount}.Between(1, 100).Expect(
+                              "a spawner count of at least 1"),
+                          data::Member{"SpawnerSpacing", &BoardLayout::SpawnerSpacing}.Between(0, kSize),
+                          data::Member{"SpawnerY", &BoardLayout::SpawnerY}.Between(-kReach, kReach),
+                          data::Member{"TrailTargetX", &BoardLayout::TrailTargetX}.Between(-kReach, kReach),
+                          data::Member{"TrailTargetY", &BoardLayout::TrailTargetY}.Between(-kReach, kReach)};
     }
 };
 
@@ -65,14 +81,17 @@ struct BoardCellBody {
     float LinearDamping = 0.1f;
     float AngularDamping = 0.5f;
     static constexpr auto Members() {
-        return std::tuple{data::Member{"Radius", &BoardCellBody::Radius}.Above(0),
-                          data::Member{"SpriteSize", &BoardCellBody::SpriteSize},
-                          data::Member{"Mass", &BoardCellBody::Mass}.Above(0),
-                          data::Member{"GravityScale", &BoardCellBody::GravityScale},
-                          data::Member{"Friction", &BoardCellBody::Friction},
-                          data::Member{"Bounciness", &BoardCellBody::Bounciness},
-                          data::Member{"LinearDamping", &BoardCellBody::LinearDamping},
-                          data::Member{"AngularDamping", &BoardCellBody::AngularDamping}};
+        using namespace board_limits;
+        return std::tuple{data::Member{"Radius", &BoardCellBody::Radius}.Above(0).AtMost(kSize),
+                          data::Member{"SpriteSize", &BoardCellBody::SpriteSize}.Between(0, kSize),
+                          data::Member{"Mass", &BoardCellBody::Mass}.Above(0).AtMost(1e6),
+                          // Cells must fall into the well; much faster and the physics steps cannot keep them in.
+                          data::Member{"GravityScale", &BoardCellBody::GravityScale}.Above(0).AtMost(20),
+                          // The physics takes friction and bounciness as shares: below 0 they add energy.
+                          data::Member{"Friction", &BoardCellBody::Friction}.Between(0, 1),
+                          data::Member{"Bounciness", &BoardCellBody::Bounciness}.Between(0, 1),
+                          data::Member{"LinearDamping", &BoardCellBody::LinearDamping}.Between(0, kFactor),
+                          data::Member{"AngularDamping", &BoardCellBody::AngularDamping}.Between(0, kFactor)};
     }
 };
 
@@ -93,17 +112,19 @@ struct BoardTuning {
     float pickSlack = 0.3f;
     static constexpr auto Members() {
         return std::tuple{
-            data::Member{"cellDistance", &BoardTuning::cellDistance}.Above(0),
-            data::Member{"setDelay", &BoardTuning::setDelay}.AtLeast(0),
-            data::Member{"destroyDelayNormal", &BoardTuning::destroyDelayNormal}.AtLeast(0),
-            data::Member{"destroyDelayFever", &BoardTuning::destroyDelayFever}.AtLeast(0),
-            data::Member{"bombDestroyBombDelayNormal", &BoardTuning::bombDestroyBombDelayNormal}.AtLeast(0),
-            data::Member{"bombDestroyBombDelayFever", &BoardTuning::bombDestroyBombDelayFever}.AtLeast(0),
-            data::Member{"bombDistance", &BoardTuning::bombDistance}.Above(0),
-            data::Member{"bombDistanceIncrement", &BoardTuning::bombDistanceIncrement},
-            data::Member{"bombScaleIncrement", &BoardTuning::bombScaleIncrement},
-            data::Member{"bombForce", &BoardTuning::bombForce},
-            data::Member{"pickSlack", &BoardTuning::pickSlack}.AtLeast(0)};
+            data::Member{"cellDistance", &BoardTuning::cellDistance}.Above(0).AtMost(board_limits::kSize),
+            data::Member{"setDelay", &BoardTuning::setDelay}.Between(0, board_limits::kSeconds),
+            data::Member{"destroyDelayNormal", &BoardTuning::destroyDelayNormal}.Between(0, board_limits::kSeconds),
+            data::Member{"destroyDelayFever", &BoardTuning::destroyDelayFever}.Between(0, board_limits::kSeconds),
+            data::Member{"bombDestroyBombDelayNormal", &BoardTuning::bombDestroyBombDelayNormal}.Between(
+                0, board_limits::kSeconds),
+            data::Member{"bombDestroyBombDelayFever", &BoardTuning::bombDestroyBombDelayFever}.Between(
+                0, board_limits::kSeconds),
+            data::Member{"bombDistance", &BoardTuning::bombDistance}.Above(0).AtMost(board_limits::kSize),
+            data::Member{"bombDistanceIncrement", &BoardTuning::bombDistanceIncrement}.Between(0, board_limits::kSize),
+            data::Member{"bombScaleIncrement", &BoardTuning::bombScaleIncrement}.Between(0, board_limits::kFactor),
+            data::Member{"bombForce", &BoardTuning::bombForce}.Between(0, 1e6),
+            data::Member{"pickSlack", &BoardTuning::pickSlack}.Between(0, board_limits::kFactor)};
     }
 };
 
@@ -114,11 +135,14 @@ struct BoardTrail {
     float RibbonTime = 0.22f;  // real seconds each ribbon sample lives
     float RibbonWidth = 0.24f;
     static constexpr auto Members() {
-        return std::tuple{data::Member{"AngleVelCurve", &BoardTrail::AngleVelCurve},
-                          data::Member{"VelocityCurve", &BoardTrail::VelocityCurve}.NotEmpty("a list of at least one key"),
-                          data::Member{"HeadSize", &BoardTrail::HeadSize},
-                          data::Member{"RibbonTime", &BoardTrail::RibbonTime},
-                          data::Member{"RibbonWidth", &BoardTrail::RibbonWidth}};
+        using namespace board_limits;
+        return std::tuple{data::Member{"AngleVelCurve", &BoardTrail::AngleVelCurve}.AtMostItems(100),
+                          data::Member{"VelocityCurve", &BoardTrail::VelocityCurve}
+                              .NotEmpty("a list of at least one key")
+                              .AtMostItems(100),
+                          data::Member{"HeadSize", &BoardTrail::HeadSize}.Between(0, kSize),
+                          data::Member{"RibbonTime", &BoardTrail::RibbonTime}.Between(0, kSeconds),
+                          data::Member{"RibbonWidth", &BoardTrail::RibbonWidth}.Between(0, kSize)};
     }
 };
 
@@ -131,13 +155,15 @@ struct BoardEffects {
     float CountFontSize = 0.44f;
     float LineWidth = 0.12f;
     static constexpr auto Members() {
-        return std::tuple{data::Member{"PopLifeTime", &BoardEffects::PopLifeTime},
-                          data::Member{"PopParticles", &BoardEffects::PopParticles},
-                          data::Member{"LabelLifeTime", &BoardEffects::LabelLifeTime},
-                          data::Member{"LabelRise", &BoardEffects::LabelRise},
-                          data::Member{"NumberFontSize", &BoardEffects::NumberFontSize},
-                          data::Member{"CountFontSize", &BoardEffects::CountFontSize},
-                          data::Member{"LineWidth", &BoardEffects::LineWidth}};
+        using namespace board_limits;
+        return std::tuple{data::Member{"PopLifeTime", &BoardEffects::PopLifeTime}.Between(0, kSeconds),
+                          // Each popped cell makes its particles at once.
+                          data::Member{"PopParticles", &BoardEffects::PopParticles}.Between(0, 1000),
+                          data::Member{"LabelLifeTime", &BoardEffects::LabelLifeTime}.Between(0, kSeconds),
+                          data::Member{"LabelRise", &BoardEffects::LabelRise}.Between(-kSize, kSize),
+                          data::Member{"NumberFontSize", &BoardEffects::NumberFontSize}.Between(0, kSize),
+                          data::Member{"CountFontSize", &BoardEffects::CountFontSize}.Between(0, kSize),
+                          data::Member{"LineWidth", &BoardEffects::LineWidth}.Between(0, kSize)};
     }
 };
 

@@ -7,6 +7,7 @@
 #include "game/battle/battle_model.h"
 #include "game/combat/bullet_base.h"
 #include "game/battle/buff_model.h"
+#include "game/common/saturating.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ float PercentFactor(int percent) {
 }
 
 int BulletHitDamage(const BulletBase& bullet) {
-    return int(bullet.TotalDamageMultiplier() * float(CurrentBattle().playerAttackBasic));
+    return SaturatedInt(bullet.TotalDamageMultiplier() * float(CurrentBattle().playerAttackBasic));
 }
 
 bool EffectGateOpen(PerkEffectType unlockBy) {

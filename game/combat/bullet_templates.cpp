@@ -20,6 +20,7 @@
 #include "game/combat/bullet_spawn_obj_when_hit.h"
 #include "game/combat/bullet_vfx.h"
 #include "game/combat/explosion.h"
+#include "game/reading/data_root.h"
 #include "game/reading/definition.h"
 
 namespace game {
@@ -37,6 +38,14 @@ constexpr const char* kEffects = "effect template";
 constexpr const char* kAnyTemplate = "template of this file";
 constexpr const char* kOptionalTemplate = "the name of a template of this file, or \"\" for none";
 constexpr const char* kRequiredTemplate = "the name of a template of this file";
+// The ranges the battle can run with; generous, so tuning never meets them.
+constexpr double kMaxSeconds = 600.0;
+constexpr double kMaxWorldSize = 100.0;
+constexpr double kMaxDistance = 1000.0;
+constexpr double kMaxSpeed = 1000.0;
+constexpr double kMaxFactor = 1000.0;
+// Copies and chained targets of one projectile: each is an object of its own.
+constexpr double kMaxCopies = 100.0;
 
 bool GateOrNone(int t) {
     return PerkEffectType(t) == PerkEffectType::None || IsSpecialEffect(PerkEffectType(t));
@@ -87,7 +96,8 @@ struct DurationDef : ComponentDef {
     static constexpr auto Members() {
         using D = DurationDef;
         return std::tuple{Member{"Type", &D::Type},
-                          Member{"Duration", &D::Duration}.Required().Above(0).Expect("seconds above 0")};
+                          Member{"Duration", &D::Duration}.Required().Above(0).AtMost(kMaxSeconds).Expect(
+                              "seconds above 0")};
     }
     void Apply(BulletDuration& c) const { c.Duration = Duration; }
 };
@@ -97,7 +107,8 @@ struct MaxDistanceDef : ComponentDef {
     static constexpr auto Members() {
         using D = MaxDistanceDef;
         return std::tuple{Member{"Type", &D::Type},
-                          Member{"MaxDistance", &D::MaxDistance}.Required().Above(0).Expect("world units above 0")};
+                          Member{"MaxDistance", &D::MaxDistance}.Required().Above(0).AtMost(kMaxDistance).Expect(
+                              "world units above 0")};
     }
     void Apply(BulletMaxDistance& c) const { c.MaxDistance = MaxDistance; }
 };
@@ -108,9 +119,9 @@ struct AttackBasicDef : ComponentDef {
     static constexpr auto Members() {
         using D = AttackBasicDef;
         return std::tuple{Member{"Type", &D::Type},
-                          Member{"MaxCount", &D::MaxCount}.Required().AtLeast(0).Expect(
+                          Member{"MaxCount", &D::MaxCount}.Required().Between(0, 1000).Expect(
                               "a hit count >= 0 (0 for no limit)"),
-                          Member{"SlowTurn", &D::SlowTurn}.AtLeast(0).Expect("enemy phases >= 0")};
+                          Member{"SlowTurn", &D::SlowTurn}.Between(0, 1000).Expect("enemy phases >= 0")};
     }
     void Apply(BulletAttackBasic& c) const {
         c.MaxCount = MaxCount;
@@ -124,7 +135,7 @@ struct AttackChainDef : ComponentDef {
     static constexpr auto Members() {
         using D = AttackChainDef;
         return std::tuple{Member{"Type", &D::Type},
-                          Member{"TargetChainCount", &D::TargetChainCount}.Required().AtLeast(1).Expect(
+                          Member{"TargetChainCount", &D::TargetChainCount}.Required().Between(1, kMaxCopies).Expect(
                               "a number of targets >= 1"),
                           Member{"targetReachVfx", &D::targetReachVfx}.Expect(kOptionalTemplate).RefersTo(kAnyTemplate)};
     }
@@ -160,10 +171,12 @@ struct SpawnWhenAttackDef : ComponentDef {
     static constexpr auto Members() {
         using D = SpawnWhenAttackDef;
         return std::tuple{Member{"Type", &D::Type},
-                          Member{"Bullets", &D::Bullets}.Required().Expect(
-                              "a list of {\"Angle\": degrees, \"Bullet\": projectile template}"),
+                          Member{"Bullets", &D::Bullets}
+                              .Required()
+                              .Expect("a list of {\"Angle\": degrees, \"Bullet\": projectile template}")
+                              .AtMostItems(100),
                           Member{"UnlockBy", &D::UnlockBy}.Only(GateOrNone).Expect(kGateExpected),
-                          Member{"Count", &D::Count}};
+                          Member{"Count", &D::Count}.Between(0, kMaxCopies).Expect("how many times it spawns, >= 0")};
     }
     void Apply(BulletSpawnBulletWhenAttack& c) const {
         c.Bullets = Bullets;
@@ -200,7 +213,7 @@ struct SpawnWhenHitDef : ComponentDef {
         return std::tuple{Member{"Type", &D::Type},
                           Member{"obj", &D::obj}.Required().Expect(kRequiredTemplate).NotEmpty().RefersTo(kAnyTemplate),
                           Member{"UnlockBy", &D::UnlockBy}.Only(GateOrNone).Expect(kGateExpected),
-                          Member{"Count", &D::Count}};
+                          Member{"Count", &D::Count}.Between(0, kMaxCopies).Expect("how many times it spawns, >= 0")};
     }
     void Apply(BulletSpawnObjWhenHit& c) const {
         c.obj = obj;
@@ -272,9 +285,13 @@ struct BulletsFile {
     static constexpr auto Members() {
         using D = BulletsFile;
         return std::tuple{
-            Member{"Projectiles", &D::Projectiles}.Required().Expect("a list of projectiles"),
-            Member{"Explosions", &D::Explosions}.Expect("a list of explosions"),
-            Member{"Effects", &D::Effects}.Expect("a list of effects"),
+            Member{"Projectiles", &D::Projectiles}
+                .Required()
+                .Expect("a list of projectiles")
+                .NotEmpty("a list of at least one projectile")
+                .AtMostItems(1000),
+            Member{"Explosions", &D::Explosions}.Expect("a list of explosions").AtMostItems(1000),
+            Member{"Effects", &D::Effects}.Expect("a list of effects").AtMostItems(1000),
             Member{"ColorProjectiles", &D::ColorProjectiles}.Required().Expect(
                 "an object naming each attack's projectile")};
     }
@@ -291,12 +308,13 @@ struct DefinitionOf<BulletVisual> {
     using V = BulletVisual;
     static constexpr auto Members() {
         return std::tuple{
-            Member{"Sprite", &V::Sprite}.Expect("a picture path under assets/"),
-            Member{"Size", &V::Size}.Above(0).Expect("a size in world units as two numbers above 0 (width, height)"),
+            Member{"Sprite", &V::Sprite}.Expect("a picture path under assets/").Picture(),
+            Member{"Size", &V::Size}.Above(0).AtMost(bullet_defs::kMaxWorldSize).Expect(
+                "a size in world units as two numbers above 0 (width, height)"),
             Member{"Tint", &V::Tint},
-            Member{"SortingOrder", &V::SortingOrder},
-            Member{"TrailTime", &V::TrailTime}.AtLeast(0).Expect("seconds >= 0"),
-            Member{"TrailWidth", &V::TrailWidth}.AtLeast(0).Expect("world units >= 0"),
+            Member{"SortingOrder", &V::SortingOrder}.Between(-10000, 10000),
+            Member{"TrailTime", &V::TrailTime}.Between(0, bullet_defs::kMaxSeconds).Expect("seconds >= 0"),
+            Member{"TrailWidth", &V::TrailWidth}.Between(0, bullet_defs::kMaxWorldSize).Expect("world units >= 0"),
             Member{"TrailColor", &V::TrailColor}};
     }
 };
@@ -305,7 +323,7 @@ template <>
 struct DefinitionOf<BulletSpawnBullet> {
     static constexpr auto Members() {
         return std::tuple{
-            Member{"Angle", &BulletSpawnBullet::Angle}.Required().Expect("an angle in degrees"),
+            Member{"Angle", &BulletSpawnBullet::Angle}.Required().Between(-360, 360).Expect("an angle in degrees"),
             Member{"Bullet", &BulletSpawnBullet::Bullet}.Required().Expect("a projectile template").NotEmpty().RefersTo(
                 bullet_defs::kProjectiles)};
     }
@@ -334,13 +352,13 @@ struct DefinitionOf<BulletTemplate> {
             Member{"Color", &T::Color}.Required(),
             Member{"CustomDamageBuffType", &T::CustomDamageBuffType}.Only(CustomDamageOrNone).Expect(
                 "None, PurpleSmallBulletDamage or BlueTargetOnlyDamage"),
-            Member{"DamageMultiplier", &T::DamageMultiplier}.Required().AtLeast(0).Expect(
+            Member{"DamageMultiplier", &T::DamageMultiplier}.Required().Between(0, kMaxFactor).Expect(
                 "a share of the basic attack >= 0"),
-            Member{"Speed", &T::Speed}.Required().AtLeast(0).Expect("world units per second >= 0"),
-            Member{"Size", &T::Size}.Required().AtLeast(0).Expect("a hit radius >= 0"),
-            Member{"DespawnDelay", &T::DespawnDelay}.AtLeast(0).Expect("seconds >= 0"),
+            Member{"Speed", &T::Speed}.Required().Between(0, kMaxSpeed).Expect("world units per second >= 0"),
+            Member{"Size", &T::Size}.Required().Between(0, kMaxWorldSize).Expect("a hit radius >= 0"),
+            Member{"DespawnDelay", &T::DespawnDelay}.Between(0, kMaxSeconds).Expect("seconds >= 0"),
             Member{"Visual", &T::Visual},
-            Member{"Components", &T::Components}.Required().Expect("a list of behaviour components")};
+            Member{"Components", &T::Components}.Required().Expect("a list of behaviour components").AtMostItems(32)};
     }
 };
 
@@ -351,10 +369,12 @@ struct DefinitionOf<ExplosionTemplate> {
         return std::tuple{
             Member{"Id", &T::Id}.Required().Expect("a template name").NotEmpty().Key(bullet_defs::kExplosions, "name"),
             Member{"Color", &T::Color}.Required(),
-            Member{"damageMultiplier", &T::damageMultiplier}.Required().AtLeast(0).Expect(
+            Member{"damageMultiplier", &T::damageMultiplier}.Required().Between(0, bullet_defs::kMaxFactor).Expect(
                 "a share of the basic attack >= 0"),
-            Member{"destroyAfter", &T::destroyAfter}.Required().AtLeast(0).Expect("seconds >= 0"),
-            Member{"range", &T::range}.Required().Above(0).Expect("a blast radius above 0"),
+            Member{"destroyAfter", &T::destroyAfter}.Required().Between(0, bullet_defs::kMaxSeconds).Expect(
+                "seconds >= 0"),
+            Member{"range", &T::range}.Required().Above(0).AtMost(bullet_defs::kMaxWorldSize).Expect(
+                "a blast radius above 0"),
             Member{"Visual", &T::Visual}};
     }
 };
@@ -365,7 +385,8 @@ struct DefinitionOf<EffectTemplate> {
     static constexpr auto Members() {
         return std::tuple{
             Member{"Id", &T::Id}.Required().Expect("a template name").NotEmpty().Key(bullet_defs::kEffects, "name"),
-            Member{"Lifetime", &T::Lifetime}.Required().Above(0).Expect("seconds above 0"),
+            Member{"Lifetime", &T::Lifetime}.Required().Above(0).AtMost(bullet_defs::kMaxSeconds).Expect(
+                "seconds above 0"),
             Member{"Visual", &T::Visual}};
     }
 };
@@ -400,9 +421,13 @@ const data::NameTable<BulletComponentReader>& BulletComponentTypes() {
 
 namespace {
 
-BulletTemplateSet ReadSet(const data::DataFile& file) {
+BulletTemplateSet ReadSet(const data::DataFile& file, const std::string& assetsDirectory) {
     using namespace bullet_defs;
     data::Loader loader;
+    if (assetsDirectory.empty())
+        loader.SkipPictureCheck();
+    else
+        loader.SetAssetsDirectory(assetsDirectory);
     BulletsFile read = loader.Read<BulletsFile>(file.Root());
     auto gather = [&loader](const auto& list) {
         for (const auto& t : list) loader.Add(kAnyTemplate, t.Id);
@@ -455,11 +480,11 @@ const BulletTemplate* BulletTemplateSet::FindProjectile(const std::string& id) c
 }
 
 BulletTemplateSet LoadBulletTemplates(const std::string& dataDirectory) {
-    return ReadSet(data::DataFile(dataDirectory, bullet_defs::kFileName));
+    return ReadSet(data::DataFile(dataDirectory, bullet_defs::kFileName), AssetsBesideData(dataDirectory));
 }
 
 BulletTemplateSet ParseBulletTemplates(const std::string& jsonText, const std::string& fileName) {
-    return ReadSet(data::DataFile::FromText(jsonText, fileName));
+    return ReadSet(data::DataFile::FromText(jsonText, fileName), {});
 }
 
 void AddBulletVisual(engine::Object& root, engine::Object& visual, const BulletVisual& look) {

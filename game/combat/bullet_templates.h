@@ -91,9 +91,11 @@ using BulletComponentReader = std::function<void(engine::Object&)> (*)(data::Loa
 const data::NameTable<BulletComponentReader>& BulletComponentTypes();
 
 // Reads <dataDirectory>/bullets/bullet_templates.json. Throws DataError naming the file, the place
-// and what was expected; every template a template names must be one of the file's own.
+// and what was expected; every template a template names must be one of the file's own, and every
+// picture must be in the assets folder beside the data folder.
 BulletTemplateSet LoadBulletTemplates(const std::string& dataDirectory);
-// The same from a document already read; fileName is used in messages.
+// The same from a document already read; fileName is used in messages. Such a text has no assets
+// folder, so its pictures are taken as names only.
 BulletTemplateSet ParseBulletTemplates(const std::string& jsonText, const std::string& fileName);
 
 // Adds the visual parts (sprites, trails) of one template: root is the template's object, visual the

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/battle/battle_model.h"
 #include "game/battle/turn_manager.h"
+#include "game/common/saturating.h"
 #include "game/combat/bullet_base.h"
 #include "game/combat/monster.h"
 #include "game/sound/sound_effects.h"
@@ -15,9 +16,9 @@
 namespace game {
 
 int ColorAttack::NeededAmount(int maxValue, int requiredGaugePercent) {
-    const float factor = float(100 + requiredGaugePercent) / 100.0f;
+    const float factor = float(int64_t(100) + requiredGaugePercent) / 100.0f;
     const float needed = factor * float(maxValue);
-    return int(std::nearbyint(needed));  // the default rounding: nearest, halves to even
+    return SaturatedInt(std::nearbyint(needed));  // the default rounding: nearest, halves to even
 }
 
 void ColorAttack::Start() {

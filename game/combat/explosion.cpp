@@ -5,6 +5,7 @@
 #include "game/combat/bullet_rules.h"
 #include "game/combat/monster.h"
 #include "game/battle/buff_model.h"
+#include "game/common/saturating.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ engine::Routine Explosion::Blast() {
     BattleModel& battle = CurrentBattle();
     const BuffModel& buffs = battle.BuffModel();
     const int damage =
-        int(damageMultiplier * float(battle.playerAttackBasic) * buffs.GetAttackMultiplier(Color));
+        SaturatedInt(damageMultiplier * float(battle.playerAttackBasic) * buffs.GetAttackMultiplier(Color));
     const float s = PercentFactor(buffs.ScalePercent.at(Color));
 
     // Everyone in reach is found before anyone is hurt: a kill must not shift who else is caught.

@@ -1,4 +1,5 @@
 #include "game/combat/monster.h"
+#include "game/common/saturating.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ void Monster::SetParts(engine::Weak<engine::Animator> animatorPart,
 }
 
 int Monster::MaxHp() const {
-    return int(HpMultiplier * float(MaxHpBasic));
+    return SaturatedInt(HpMultiplier * float(MaxHpBasic));
 }
 
 void Monster::Awake() {
@@ -76,7 +77,7 @@ void Monster::Hit(int damage) {
     if (CurHp == 0) return;
     engine::Object* bar = HpPrefab.Get();
     if (bar && !bar->ActiveSelf()) bar->SetActive(true);
-    CurHp = std::clamp(CurHp - damage, 0, MaxHp());
+    CurHp = SaturatedInt(std::clamp(int64_t(CurHp) - damage, int64_t(0), int64_t(MaxHp())));
     PlaySound(Sfx::Hit);
     BattleModel* model = BattleModel::Instance();
     if (model && model->OnDamage.HasListeners()) {

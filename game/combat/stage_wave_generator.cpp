@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@
 #include "game/battle/turn_manager.h"
 #include "game/combat/monster.h"
 #include "game/combat/monster_container.h"
+#include "game/common/saturating.h"
 #include "game/stages/stage_data_holder.h"
 #include "lib/extensions/random_extension.h"
 
@@ -75,10 +77,14 @@ void StageWaveGenerator::InitChance() {
 }
 
 int StageWaveGenerator::RandomSelect() {
-    int total = 0;
+    int64_t sum = 0;
     for (int c : chances)
-        if (c > 0) total += c;
-    int r = engine::random::Range(0, total);
+        if (c > 0) sum += c;
+    // Authored chances keep the sum within an int; past it the draw is scaled, so that every box
+    // keeps its share.
+    int64_t r = sum <= std::numeric_limits<int>::max()
+                    ? engine::random::Range(0, int(sum))
+                    : std::min(sum - 1, int64_t(double(engine::random::Range(0.0f, 1.0f)) * double(sum)));
     for (size_t i = 0; i < chances.size(); ++i) {
         if (chances[i] <= 0) continue;
         if (r < chances[i]) return int(i);
@@ -90,13 +96,14 @@ int StageWaveGenerator::RandomSelect() {
 int StageWaveGenerator::PickBoundsIdx() {
     const int picked = RandomSelect();
     const int boxes = int(chances.size());
-    for (int i = 0; i < boxes; ++i) chances[size_t(i)] += i == picked ? 1 - boxes : 1;
+    for (int i = 0; i < boxes; ++i)
+        chances[size_t(i)] = SaturatedInt(int64_t(chances[size_t(i)]) + (i == picked ? 1 - boxes : 1));
     return picked;
 }
 
 int StageWaveGenerator::Exp(int remainCount, int remainExp) const {
     // Nearest, halves to even (the default rounding mode).
-    return int(std::nearbyint(float(remainExp) / float(remainCount)));
+    return SaturatedInt(std::nearbyint(float(remainExp) / float(remainCount)));
 }
 
 void StageWaveGenerator::Spawn(const std::string& templateName, int exp, float hpMultiplier) {

@@ -1,4 +1,5 @@
 #include "game/common/stage_data.h"
+#include "game/common/saturating.h"
 
 #include <cstdint>
 
@@ -13,9 +14,9 @@ int StageData::TotalMonsterCount() const {
 }
 
 int StageData::TotalExp() const {
-    int n = 0;
+    int64_t n = 0;
     for (const auto& w : Waves) n += w.TotalExp;
-    return n;
+    return SaturatedInt(n);
 }
 
 std::vector<int> StageData::LevelHpTotals() const {

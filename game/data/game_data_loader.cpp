@@ -20,6 +20,12 @@ namespace game_data_defs {
 using data::Member;
 
 constexpr const char* kSeconds = "a number of seconds >= 0";
+// The ranges the battle can run with; generous, so tuning never meets them.
+constexpr double kMaxSeconds = 600.0;
+constexpr double kMaxHitPoints = 1e7;
+constexpr double kMaxEnergy = 1e6;
+constexpr double kMaxExp = 1e7;
+constexpr double kMaxMonstersPerEntry = 1000.0;
 constexpr const char* kStagePictureExpected =
     "the path of a picture under assets/, such as \"stages/stage_01.svg\"";
 constexpr const char* kListedMonster = "listed monster template";
@@ -60,17 +66,19 @@ struct BattleModelSection {
     static constexpr auto Members() {
         using S = BattleModelSection;
         return std::tuple{
-            Member{"playerMaxHp", &S::playerMaxHp}.Required().AtLeast(1).Expect("hit points, at least 1"),
-            Member{"FeverGaugeMax", &S::FeverGaugeMax}.Required().AtLeast(1).Expect("a gauge size of at least 1"),
-            Member{"playerAttackBasic", &S::playerAttackBasic}.Required().AtLeast(0).Expect("a damage >= 0"),
-            Member{"touchTime", &S::touchTime}.Expect("a number of seconds"),
+            Member{"playerMaxHp", &S::playerMaxHp}.Required().Between(1, kMaxHitPoints).Expect("hit points, at least 1"),
+            Member{"FeverGaugeMax", &S::FeverGaugeMax}.Required().Between(1, kMaxEnergy).Expect(
+                "a gauge size of at least 1"),
+            Member{"playerAttackBasic", &S::playerAttackBasic}.Required().Between(0, kMaxHitPoints).Expect(
+                "a damage >= 0"),
+            Member{"touchTime", &S::touchTime}.Between(0, kMaxSeconds).Expect(kSeconds),
             Member{"feverOnboardInputBlockerDuration", &S::feverOnboardInputBlockerDuration}
                 .Required()
-                .AtLeast(0)
+                .Between(0, kMaxSeconds)
                 .Expect(kSeconds),
-            Member{"feverOnboardDelayDuration", &S::feverOnboardDelayDuration}.Required().AtLeast(0).Expect(
+            Member{"feverOnboardDelayDuration", &S::feverOnboardDelayDuration}.Required().Between(0, kMaxSeconds).Expect(
                 kSeconds),
-            Member{"resultDelay", &S::resultDelay}.AtLeast(0).Expect(kSeconds),
+            Member{"resultDelay", &S::resultDelay}.Between(0, kMaxSeconds).Expect(kSeconds),
             Member{"CHEAT_maxFever", &S::CHEAT_maxFever},
             Member{"colorEnergies", &S::colorEnergies}.Required().Expect(kEnergies)};
     }
@@ -100,17 +108,18 @@ struct TurnManagerSection {
     static constexpr auto Members() {
         using S = TurnManagerSection;
         return std::tuple{
-            Member{"EnemyTurnTime", &S::EnemyTurnTime}.AtLeast(0).Expect(kSeconds),
-            Member{"PlayerTurnCount", &S::PlayerTurnCount}.AtLeast(1).Expect("a touch count of at least 1"),
-            Member{"PlayerAttackPreDelay", &S::PlayerAttackPreDelay}.Required().AtLeast(0).Expect(kSeconds),
-            Member{"PlayerAttackPostDelay", &S::PlayerAttackPostDelay}.Required().AtLeast(0).Expect(kSeconds)};
+            Member{"EnemyTurnTime", &S::EnemyTurnTime}.Between(0, kMaxSeconds).Expect(kSeconds),
+            Member{"PlayerTurnCount", &S::PlayerTurnCount}.Between(1, 1000).Expect("a touch count of at least 1"),
+            Member{"PlayerAttackPreDelay", &S::PlayerAttackPreDelay}.Required().Between(0, kMaxSeconds).Expect(kSeconds),
+            Member{"PlayerAttackPostDelay", &S::PlayerAttackPostDelay}.Required().Between(0, kMaxSeconds).Expect(
+                kSeconds)};
     }
 };
 
 struct BannerSection {
     float ClipSeconds = BattleTuning{}.StageStartNoticeSeconds;
     static constexpr auto Members() {
-        return std::tuple{Member{"ClipSeconds", &BannerSection::ClipSeconds}.Required().Above(0).Expect(
+        return std::tuple{Member{"ClipSeconds", &BannerSection::ClipSeconds}.Required().Above(0).AtMost(kMaxSeconds).Expect(
             "a length in seconds > 0")};
     }
 };
@@ -118,7 +127,7 @@ struct BannerSection {
 struct PerkChoiceSection {
     float OpenGuardSeconds = BattleTuning{}.PerkChoiceOpenGuardSeconds;
     static constexpr auto Members() {
-        return std::tuple{Member{"OpenGuardSeconds", &PerkChoiceSection::OpenGuardSeconds}.AtLeast(0).Expect(
+        return std::tuple{Member{"OpenGuardSeconds", &PerkChoiceSection::OpenGuardSeconds}.Between(0, kMaxSeconds).Expect(
             kSeconds)};
     }
 };
@@ -166,7 +175,11 @@ struct MonsterTemplatesFile {
     std::vector<MonsterTemplateInfo> Templates;
     static constexpr auto Members() {
         return std::tuple{
-            Member{"Templates", &MonsterTemplatesFile::Templates}.Required().Expect("a list of monster templates")};
+            Member{"Templates", &MonsterTemplatesFile::Templates}
+                .Required()
+                .Expect("a list of monster templates")
+                .NotEmpty("a list of at least one monster template")
+                .AtMostItems(1000)};
     }
 };
 
@@ -174,7 +187,8 @@ struct CellTemplatesFile {
     std::vector<CellTemplateInfo> CellPrefabs;
     static constexpr auto Members() {
         return std::tuple{
-            Member{"CellPrefabs", &CellTemplatesFile::CellPrefabs}.Required().Expect("a list of normal-cell templates")};
+            Member{"CellPrefabs", &CellTemplatesFile::CellPrefabs}.Required().Expect("a list of normal-cell templates").NotEmpty(
+                "a list of at least one normal-cell template")};
     }
     static void Check(CellTemplatesFile& file, const data::Place& place, data::Loader&) {
         std::map<CellColor, std::string> colorAt;  // colour -> pointer of the template that spawns it
@@ -210,7 +224,10 @@ struct PerkRecord {
 struct PerksFile {
     std::vector<PerkRecord> Perks;
     static constexpr auto Members() {
-        return std::tuple{Member{"Perks", &PerksFile::Perks}.Required().Expect("a list of perks")};
+        // The level-up choice offers perks from this table; with none a level-up could offer nothing.
+        return std::tuple{
+            Member{"Perks", &PerksFile::Perks}.Required().Expect("a list of perks").NotEmpty("a list of at least one perk").AtMostItems(
+                1000)};
     }
 };
 
@@ -254,11 +271,12 @@ struct DefinitionOf<GameConstants> {
                 .Required()
                 .Expect("a list of experience costs, one per level")
                 .Items("an experience cost of at least 1")
-                .AtLeast(1)
-                .NotEmpty("a list of at least one experience cost"),
-            Member{"PlayerHealBasic", &GameConstants::PlayerHealBasic}.Required().AtLeast(0).Expect(
+                .Between(1, game_data_defs::kMaxExp)
+                .NotEmpty("a list of at least one experience cost")
+                .AtMostItems(1000),
+            Member{"PlayerHealBasic", &GameConstants::PlayerHealBasic}.Required().Between(0, game_data_defs::kMaxHitPoints).Expect(
                 "hit points per heart count, >= 0"),
-            Member{"FeverTime", &GameConstants::FeverTime}.Required().Above(0).Expect(
+            Member{"FeverTime", &GameConstants::FeverTime}.Required().Above(0).AtMost(game_data_defs::kMaxSeconds).Expect(
                 "a fever length in seconds > 0")};
     }
 };
@@ -309,8 +327,9 @@ template <>
 struct DefinitionOf<ColorEnergy> {
     static constexpr auto Members() {
         return std::tuple{Member{"Color", &ColorEnergy::Color}.Required(),
-                          Member{"CurValue", &ColorEnergy::CurValue}.AtLeast(0).Expect("an energy >= 0"),
-                          Member{"MaxValue", &ColorEnergy::MaxValue}.Required().AtLeast(1).Expect(
+                          Member{"CurValue", &ColorEnergy::CurValue}.Between(0, game_data_defs::kMaxEnergy).Expect(
+                              "an energy >= 0"),
+                          Member{"MaxValue", &ColorEnergy::MaxValue}.Required().Between(1, game_data_defs::kMaxEnergy).Expect(
                               "an energy of at least 1")};
     }
 };
@@ -360,8 +379,11 @@ struct DefinitionOf<WaveMonsterData> {
     static constexpr auto Members() {
         return std::tuple{Member{"MonsterPrefab", &WaveMonsterData::MonsterPrefab}.Required().Expect(
                               "the id of a monster template listed in monster_templates.json"),
-                          Member{"Count", &WaveMonsterData::Count}.Required().AtLeast(1).Expect(
-                              "a monster count of at least 1")};
+                          // Each monster of a wave is queued and spawned one by one.
+                          Member{"Count", &WaveMonsterData::Count}
+                              .Required()
+                              .Between(1, game_data_defs::kMaxMonstersPerEntry)
+                              .Expect("a monster count of at least 1")};
     }
     static void Check(WaveMonsterData& m, const Place& place, Loader& loader) {
         const Context& ctx = loader.Context<Context>();
@@ -379,11 +401,16 @@ struct DefinitionOf<WaveData> {
     static constexpr auto Members() {
         using game_data_defs::kSeconds;
         return std::tuple{
-            Member{"Delay", &WaveData::Delay}.AtLeast(0).Expect(kSeconds),
-            Member{"Duration", &WaveData::Duration}.AtLeast(0).Expect(kSeconds),
-            Member{"TotalExp", &WaveData::TotalExp}.AtLeast(0).Expect("an experience >= 0"),
-            Member{"HpMultiplier", &WaveData::HpMultiplier}.Above(0).Expect("a hit-point factor > 0"),
-            Member{"Monsters", &WaveData::Monsters}.Required().Expect("a list of monster entries")};
+            Member{"Delay", &WaveData::Delay}.Between(0, game_data_defs::kMaxSeconds).Expect(kSeconds),
+            Member{"Duration", &WaveData::Duration}.Between(0, game_data_defs::kMaxSeconds).Expect(kSeconds),
+            Member{"TotalExp", &WaveData::TotalExp}.Between(0, game_data_defs::kMaxExp).Expect("an experience >= 0"),
+            Member{"HpMultiplier", &WaveData::HpMultiplier}.Above(0).AtMost(1000).Expect("a hit-point factor > 0"),
+            // A wave without monsters could never be cleared, and the stage never won.
+            Member{"Monsters", &WaveData::Monsters}
+                .Required()
+                .Expect("a list of monster entries")
+                .NotEmpty("a list of at least one monster entry")
+                .AtMostItems(100)};
     }
     // A monster spawned with 0 hit points could never be hit, and so never be released.
     static void Check(WaveData& w, const Place& place, Loader&) {
@@ -404,9 +431,11 @@ struct DefinitionOf<StageData> {
             Member{"NoFeverGauge", &StageData::NoFeverGauge},
             Member{"LightColor", &StageData::LightColor},
             Member{"DarkColor", &StageData::DarkColor},
-            Member{"ContentSprite", &StageData::ContentSprite}.Expect(kStagePictureExpected).NotEmpty(),
-            Member{"ClearSprite", &StageData::ClearSprite}.Expect(kStagePictureExpected).NotEmpty(),
-            Member{"Waves", &StageData::Waves}.Required().Expect("a list of waves")};
+            Member{"ContentSprite", &StageData::ContentSprite}.Expect(kStagePictureExpected).NotEmpty().Picture(),
+            Member{"ClearSprite", &StageData::ClearSprite}.Expect(kStagePictureExpected).NotEmpty().Picture(),
+            // A stage is won when its last wave is cleared; with none there is nothing to win.
+            Member{"Waves", &StageData::Waves}.Required().Expect("a list of waves").NotEmpty("a list of at least one wave").AtMostItems(
+                1000)};
     }
     static void Check(StageData& s, const Place& place, Loader& loader) {
         const Context& ctx = loader.Context<Context>();
@@ -432,8 +461,12 @@ struct DefinitionOf<StageData> {
 template <>
 struct DefinitionOf<StageTable> {
     static constexpr auto Members() {
-        return std::tuple{Member{"Stages", &StageTable::Stages}.Required().Expect("a list of stages").NotEmpty(
-            "a list of at least one stage")};
+        // The lobby builds an item for every stage.
+        return std::tuple{Member{"Stages", &StageTable::Stages}
+                              .Required()
+                              .Expect("a list of stages")
+                              .NotEmpty("a list of at least one stage")
+                              .AtMostItems(1000)};
     }
 };
 
@@ -442,7 +475,7 @@ struct DefinitionOf<PerkEffectData> {
     static constexpr auto Members() {
         return std::tuple{Member{"Type", &PerkEffectData::Type}.Required(),
                           Member{"Color", &PerkEffectData::Color},
-                          Member{"Value", &PerkEffectData::Value}.Expect("an integer amount")};
+                          Member{"Value", &PerkEffectData::Value}.Between(-1000, 1000).Expect("an integer amount")};
     }
     static void Check(PerkEffectData& e, const Place& place, Loader&) {
         if (game_data_defs::IsPerColour(e.Type) && !place.Find("Color"))
@@ -452,6 +485,11 @@ struct DefinitionOf<PerkEffectData> {
         // At -100 % or below a colour attack would need no energy and fire in every frame of its phase.
         if (e.Type == PerkEffectType::RequiredGaugePercent && e.Value <= -100)
             place.Fail("Value", "a change above -100 percent");
+        // The counts repeat a shot, a pierce or a chain hop for each one.
+        using T = PerkEffectType;
+        if ((e.Type == T::ShootCount || e.Type == T::PenetrationCount || e.Type == T::ChainCount) &&
+            (e.Value < 0 || e.Value > 20))
+            place.Fail("Value", "a count from 0 to 20");
     }
 };
 
@@ -462,15 +500,15 @@ struct DefinitionOf<game_data_defs::PerkRecord> {
         return std::tuple{
             Member{"Id", &R::Id}.Required().Expect("a perk id").NotEmpty("a perk id that is not empty").Key("perk",
                                                                                                          "perk id"),
-            Member{"Image", &R::Image}.Expect("a sprite name"),
+            Member{"Image", &R::Image}.Expect("the path of a picture under assets/, such as \"perks/blue_unlock.svg\"").Picture(),
             Member{"Color", &R::Color}.Required(),
-            Member{"NeedLevel", &R::NeedLevel}.Required().AtLeast(0).Expect("a perk level >= 0"),
-            Member{"ObtainableCount", &R::ObtainableCount}.Required().AtLeast(0).Expect(
+            Member{"NeedLevel", &R::NeedLevel}.Required().Between(0, 1000).Expect("a perk level >= 0"),
+            Member{"ObtainableCount", &R::ObtainableCount}.Required().Between(0, 100).Expect(
                 "a count >= 0 (0: never offered)"),
             Member{"Prerequisites", &R::Prerequisites}.Expect("the id of a perk in this table").RefersTo("perk"),
             Member{"DescriptionEn", &R::DescriptionEn}.Required().Expect("a description"),
             Member{"DescriptionKr", &R::DescriptionKr}.Expect("a description"),
-            Member{"Effects", &R::Effects}.Required().Expect("a list of effects")};
+            Member{"Effects", &R::Effects}.Required().Expect("a list of effects").AtMostItems(16)};
     }
 };
 
@@ -578,6 +616,7 @@ GameData LoadGameData(const std::string& directory, const MonsterData& monsterDa
     using namespace game_data_defs;
     GameData d;
     Loader loader;
+    loader.SetAssetsDirectory(AssetsBesideData(directory));
     Context ctx;
     ctx.monsters = &monsterData;
     ctx.monsterFile = directory + "/" + kMonsterTemplatesFile;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/reading/data_root.h"
 #include "game/reading/definition.h"
 #include "game/common/game_data.h"
 
@@ -15,6 +16,13 @@ constexpr const char* kAreaFile = "monsters/battle_area.json";
 constexpr const char* kNoticeTable = "boss notice";
 constexpr const char* kEffectTable = "monster effect";
 constexpr const char* kEffectExpected = "the id of an effect listed in Effects, or \"\" for none";
+// The ranges the battle can run with; generous, so tuning never meets them.
+constexpr double kMaxSeconds = 600.0;
+constexpr double kMaxHitPoints = 1e7;
+constexpr double kWorldReach = 1000.0;  // world units either way of the origin
+constexpr double kMaxWorldSize = 100.0;
+constexpr double kMaxSpeed = 1000.0;
+constexpr double kMaxChance = 1e6;
 
 struct MonstersFile {
     std::vector<MonsterTemplateData> Templates;
@@ -22,9 +30,13 @@ struct MonstersFile {
     std::vector<MonsterEffectData> Effects;
     static constexpr auto Members() {
         return std::tuple{
-            Member{"Templates", &MonstersFile::Templates}.Required().Expect("a list of monster templates"),
-            Member{"BossNotices", &MonstersFile::BossNotices}.Expect("a list of boss notices"),
-            Member{"Effects", &MonstersFile::Effects}.Expect("a list of effects")};
+            Member{"Templates", &MonstersFile::Templates}
+                .Required()
+                .Expect("a list of monster templates")
+                .NotEmpty("a list of at least one monster template")
+                .AtMostItems(1000),
+            Member{"BossNotices", &MonstersFile::BossNotices}.Expect("a list of boss notices").AtMostItems(1000),
+            Member{"Effects", &MonstersFile::Effects}.Expect("a list of effects").AtMostItems(1000)};
     }
 };
 
@@ -32,8 +44,11 @@ struct BoardRect {
     float xMin = BattleAreaData{}.xMin, xMax = BattleAreaData{}.xMax;
     float yMin = BattleAreaData{}.yMin, yMax = BattleAreaData{}.yMax;
     static constexpr auto Members() {
-        return std::tuple{Member{"xMin", &BoardRect::xMin}.Required(), Member{"xMax", &BoardRect::xMax}.Required(),
-                          Member{"yMin", &BoardRect::yMin}.Required(), Member{"yMax", &BoardRect::yMax}.Required()};
+        constexpr double r = kWorldReach;
+        return std::tuple{Member{"xMin", &BoardRect::xMin}.Required().Between(-r, r),
+                          Member{"xMax", &BoardRect::xMax}.Required().Between(-r, r),
+                          Member{"yMin", &BoardRect::yMin}.Required().Between(-r, r),
+                          Member{"yMax", &BoardRect::yMax}.Required().Between(-r, r)};
     }
     static void Check(BoardRect& r, const data::Place& place, data::Loader&) {
         if (r.xMax <= r.xMin) place.Fail("xMax", "a number above xMin");
@@ -52,11 +67,12 @@ struct AreaFile {
         using A = AreaFile;
         return std::tuple{
             Member{"BattleBoard", &A::BattleBoard}.Required().Expect("the battle board's rectangle"),
-            Member{"CenterAnchor", &A::CenterAnchor}.Required(),
-            Member{"PlayerAttackAnchor", &A::PlayerAttackAnchor},
+            Member{"CenterAnchor", &A::CenterAnchor}.Required().Between(-kWorldReach, kWorldReach),
+            Member{"PlayerAttackAnchor", &A::PlayerAttackAnchor}.Between(-kWorldReach, kWorldReach),
             // With no box the wave generator cannot place a monster and fails in every enemy-phase frame.
-            Member{"SpawnBoxes", &A::SpawnBoxes}.Required().Expect("a list of at least one spawn box").NotEmpty(),
-            Member{"initialChanceValue", &A::initialChanceValue}.Required().AtLeast(1).Expect(
+            Member{"SpawnBoxes", &A::SpawnBoxes}.Required().Expect("a list of at least one spawn box").NotEmpty().AtMostItems(
+                100),
+            Member{"initialChanceValue", &A::initialChanceValue}.Required().Between(1, kMaxChance).Expect(
                 "a chance of at least 1 (each box's weight at a wave's start)")};
     }
     BattleAreaData Area() const {
@@ -82,8 +98,9 @@ namespace game::data {
 template <>
 struct DefinitionOf<SpawnBox> {
     static constexpr auto Members() {
-        return std::tuple{Member{"Center", &SpawnBox::Center}.Required(),
-                          Member{"Extents", &SpawnBox::Extents}.Required().AtLeast(0)};
+        using namespace monster_data_defs;
+        return std::tuple{Member{"Center", &SpawnBox::Center}.Required().Between(-kWorldReach, kWorldReach),
+                          Member{"Extents", &SpawnBox::Extents}.Required().Between(0, kMaxWorldSize)};
     }
 };
 
@@ -94,13 +111,15 @@ struct DefinitionOf<MonsterEffectData> {
         return std::tuple{
             Member{"Id", &E::Id}.Required().Expect("a template id").NotEmpty("a template id that is not empty").Key(
                 monster_data_defs::kEffectTable),
-            Member{"Art", &E::Art}.Expect("a picture path, or \"\" for soft discs"),
-            Member{"ArtSize", &E::ArtSize}.Above(0),
+            Member{"Art", &E::Art}.Expect("a picture path, or \"\" for soft discs").Picture(),
+            Member{"ArtSize", &E::ArtSize}.Above(0).AtMost(monster_data_defs::kMaxWorldSize),
             Member{"Color", &E::Color},
-            Member{"Particles", &E::Particles}.AtLeast(0).Expect("a particle count >= 0"),
-            Member{"Lifetime", &E::Lifetime}.Required().Above(0).Expect("seconds above 0"),
-            Member{"FlashArt", &E::FlashArt}.Expect("a picture path, or \"\" for none"),
-            Member{"FlashSize", &E::FlashSize}.Above(0)};
+            // Each burst makes its particles at once.
+            Member{"Particles", &E::Particles}.Between(0, 1000).Expect("a particle count >= 0"),
+            Member{"Lifetime", &E::Lifetime}.Required().Above(0).AtMost(monster_data_defs::kMaxSeconds).Expect(
+                "seconds above 0"),
+            Member{"FlashArt", &E::FlashArt}.Expect("a picture path, or \"\" for none").Picture(),
+            Member{"FlashSize", &E::FlashSize}.Above(0).AtMost(monster_data_defs::kMaxWorldSize)};
     }
 };
 
@@ -111,12 +130,13 @@ struct DefinitionOf<BossNoticeData> {
         return std::tuple{
             Member{"Id", &N::Id}.Required().Expect("a template id").NotEmpty("a template id that is not empty").Key(
                 monster_data_defs::kNoticeTable),
-            Member{"Art", &N::Art}.Required().Expect("a picture path"),
+            Member{"Art", &N::Art}.Required().Expect("a picture path").NotEmpty().Picture(),
             Member{"Text", &N::Text}.Expect("the banner's text"),
-            Member{"Position", &N::Position},
-            Member{"ArtSize", &N::ArtSize}.Above(0),
+            Member{"Position", &N::Position}.Between(-monster_data_defs::kWorldReach, monster_data_defs::kWorldReach),
+            Member{"ArtSize", &N::ArtSize}.Above(0).AtMost(monster_data_defs::kMaxWorldSize),
             // The notice holds the onboarding's input block until it is gone, so it must go.
-            Member{"Lifetime", &N::Lifetime}.Required().Above(0).Expect("seconds above 0")};
+            Member{"Lifetime", &N::Lifetime}.Required().Above(0).AtMost(monster_data_defs::kMaxSeconds).Expect(
+                "seconds above 0")};
     }
 };
 
@@ -128,25 +148,29 @@ struct DefinitionOf<MonsterTemplateData> {
         return std::tuple{
             Member{"Id", &T::Id}.Required().Expect("a template id").NotEmpty("a template id that is not empty").Key(
                 "monster template"),
-            Member{"Art", &T::Art}.Required().Expect("a picture path"),
-            Member{"ArtSize", &T::ArtSize}.Above(0),
-            Member{"MoveSpeed", &T::MoveSpeed}.Required().AtLeast(0).Expect("a speed in units per second >= 0"),
-            Member{"MaxHpBasic", &T::MaxHpBasic}.Required().AtLeast(1).Expect("hit points, at least 1"),
-            Member{"AttackDamageBasic", &T::AttackDamageBasic}.Required().AtLeast(0).Expect("a damage >= 0"),
+            Member{"Art", &T::Art}.Required().Expect("a picture path").NotEmpty().Picture(),
+            Member{"ArtSize", &T::ArtSize}.Above(0).AtMost(kMaxWorldSize),
+            Member{"MoveSpeed", &T::MoveSpeed}.Required().Between(0, kMaxSpeed).Expect(
+                "a speed in units per second >= 0"),
+            Member{"MaxHpBasic", &T::MaxHpBasic}.Required().Between(1, kMaxHitPoints).Expect("hit points, at least 1"),
+            Member{"AttackDamageBasic", &T::AttackDamageBasic}.Required().Between(0, kMaxHitPoints).Expect(
+                "a damage >= 0"),
             // A period of 0 would start a strike in every frame.
-            Member{"AttackPeriod", &T::AttackPeriod}.Required().Above(0).Expect("seconds between strikes above 0"),
-            Member{"size", &T::size}.Required().AtLeast(0).Expect("a body radius >= 0"),
+            Member{"AttackPeriod", &T::AttackPeriod}.Required().Above(0).AtMost(kMaxSeconds).Expect(
+                "seconds between strikes above 0"),
+            Member{"size", &T::size}.Required().Between(0, kMaxWorldSize).Expect("a body radius >= 0"),
             Member{"useMonsterFixedSpawnPoint", &T::useMonsterFixedSpawnPoint},
-            Member{"SpawnPoint", &T::SpawnPoint},
+            Member{"SpawnPoint", &T::SpawnPoint}.Between(-kWorldReach, kWorldReach),
             Member{"useBossNotice", &T::useBossNotice},
             Member{"BossNotice", &T::BossNotice}.Expect("the id of a boss notice listed in BossNotices").RefersTo(
                 kNoticeTable),
             Member{"useFeverOnboard", &T::useFeverOnboard},
             Member{"showHpBarOnSpawn", &T::showHpBarOnSpawn},
-            Member{"HpBarOffset", &T::HpBarOffset},
-            Member{"HpBarWidth", &T::HpBarWidth}.Above(0).Expect("a bar width above 0"),
-            Member{"AttackClipSeconds", &T::AttackClipSeconds}.Above(0).Expect("an attack length in seconds above 0"),
-            Member{"AttackStrikeTime", &T::AttackStrikeTime}.AtLeast(0).Expect(
+            Member{"HpBarOffset", &T::HpBarOffset}.Between(-kMaxWorldSize, kMaxWorldSize),
+            Member{"HpBarWidth", &T::HpBarWidth}.Above(0).AtMost(kMaxWorldSize).Expect("a bar width above 0"),
+            Member{"AttackClipSeconds", &T::AttackClipSeconds}.Above(0).AtMost(kMaxSeconds).Expect(
+                "an attack length in seconds above 0"),
+            Member{"AttackStrikeTime", &T::AttackStrikeTime}.Between(0, kMaxSeconds).Expect(
                 "seconds into the attack, from 0 to its AttackClipSeconds"),
             Member{"destroyVfx", &T::destroyVfx}.Expect(kEffectExpected).RefersTo(kEffectTable),
             Member{"attackVfx", &T::attackVfx}.Expect(kEffectExpected).RefersTo(kEffectTable)};
@@ -173,6 +197,7 @@ namespace game {
 MonsterData LoadMonsterData(const std::string& directory) {
     using namespace monster_data_defs;
     data::Loader loader;
+    loader.SetAssetsDirectory(AssetsBesideData(directory));
     MonsterData d;
     {
         // One namespace: all of them become engine templates.

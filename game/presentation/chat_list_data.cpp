@@ -14,6 +14,7 @@ struct DefinitionOf<ChatListData> {
                               .Required()
                               .Expect("a list of at least one line of chatter")
                               .NotEmpty("a list of at least one line of chatter")
+                              .AtMostItems(1000)
                               .Items("a line of chatter, not empty")};
     }
     static void Check(ChatListData& list, const Place& place, Loader&) {

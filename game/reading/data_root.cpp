@@ -83,4 +83,15 @@ std::string DefaultDataDirectory() {
     return FindDataRoot() + "/data";
 }
 
+std::string AssetsBesideData(const std::string& dataDirectory) {
+    std::error_code ec;
+    fs::path data = fs::path(dataDirectory).lexically_normal();
+    if (!data.has_filename()) data = data.parent_path();
+    const fs::path assets = data.parent_path() / "assets";
+    if (!fs::is_directory(assets, ec))
+        throw DataError(dataDirectory + ": no assets/ folder beside this data folder (looked for " + assets.string() +
+                        "); the pictures the data names are found there");
+    return assets.string();
+}
+
 }  // namespace game

@@ -22,5 +22,8 @@ std::string DefaultAssetsDirectory();
 // The data/ folder of FindDataRoot(); throws DataError naming every place looked at when there is
 // none.
 std::string DefaultDataDirectory();
+// The assets/ folder beside a data folder (both are in one data root), where the pictures the data
+// names are looked for. Throws DataError naming the data folder when there is none.
+std::string AssetsBesideData(const std::string& dataDirectory);
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/core/json_depth.h"
 
 #include <cmath>
+#include <filesystem>
+#include <stdexcept>
 
 namespace game::data {
 
@@ -13,6 +15,16 @@ const NameTable<CellColor>& EnumNames<CellColor>::Table() {
         return entries;
     }());
     return table;
+}
+
+void Loader::CheckPicture(const JsonNode& node, const std::string& path, const std::string& expected) const {
+    if (skipPictures_) return;
+    if (assets_.empty())
+        throw std::logic_error("the data loader reads a picture member (" + node.File() + " at " + node.Pointer() +
+                               ") without knowing the assets folder");
+    std::error_code ec;
+    if (path.find("..") != std::string::npos || !std::filesystem::is_regular_file(assets_ + "/" + path, ec))
+        node.Fail(expected + " (no picture " + path + " under " + assets_ + ")");
 }
 
 DataFile::DataFile(const std::string& directory, const std::string& fileName)
@@ -30,6 +42,9 @@ DataFile DataFile::Open(const std::string& path) {
 DataFile DataFile::FromText(const std::string& text, const std::string& name) {
     DataFile file;
     file.name = name;
+    if (text.size() > kMaxDataFileBytes)
+        throw DataError(name + ": refused: " + std::to_string(text.size()) + " bytes, more than an authored file may hold (" +
+                        std::to_string(kMaxDataFileBytes) + ")");
     if (auto problem = engine::JsonNestingProblem(text); !problem.empty())
         throw DataError(name + ": refused: " + problem);
     try {
@@ -110,13 +125,17 @@ std::string RangeText(const MemberRule& rule) {
 }
 
 std::string Vec2Expected(const MemberRule& rule) {
-    if (!rule.HasMin) return "two numbers, [x, y]";
-    return rule.MinExclusive ? "two numbers above 0, [x, y]" : "two numbers >= 0, [x, y]";
+    return "two numbers" + RangeText(rule) + ", [x, y]";
 }
 
 void CheckRange(const JsonNode& node, double value, const MemberRule& rule, std::string_view expected) {
-    if (rule.HasMin && (rule.MinExclusive ? !(value > rule.Min) : !(value >= rule.Min))) node.Fail(expected);
-    if (rule.HasMax && !(value <= rule.Max)) node.Fail(expected);
+    const bool low = rule.HasMin && (rule.MinExclusive ? !(value > rule.Min) : !(value >= rule.Min));
+    const bool high = rule.HasMax && !(value <= rule.Max);
+    if (!low && !high) return;
+    // The expected text may be the author's words alone; the range is always said.
+    std::string range = RangeText(rule);
+    if (!range.empty() && range.front() == ' ') range.erase(0, 1);
+    node.Refuse("expected " + std::string(expected) + ", found " + Describe(node.Value()) + "; the range is " + range);
 }
 
 engine::Color ReadTint(const JsonNode& node, const MemberRule& rule) {
@@ -136,8 +155,9 @@ engine::Vec2 ReadVec2(const JsonNode& node, const MemberRule& rule) {
     auto items = node.Items(expected);
     if (items.size() != 2) node.Fail(expected);
     engine::Vec2 v{items[0].Number(expected), items[1].Number(expected)};
-    CheckRange(node, v.x, rule, expected);
-    CheckRange(node, v.y, rule, expected);
+    // At the part out of range, so the message shows its value.
+    CheckRange(items[0], v.x, rule, expected);
+    CheckRange(items[1], v.y, rule, expected);
     return v;
 }
 

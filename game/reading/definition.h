@@ -14,6 +14,11 @@
 //         }
 //     };
 //
+// Every number member declares both bounds, the range the game can run with (Between, or AtLeast /
+// Above with AtMost); a record with a number left unbounded does not compile. Lists the game loops
+// over say how long they may be (AtMostItems), and a text naming a picture (Picture) must name a file
+// under the assets folder the loader was given.
+//
 // A record whose header should not know about files lists its members in a specialisation of
 // DefinitionOf<T> instead, which may also give a Check(T&, const Place&, Loader&) for rules that
 // span members; it runs once the record's members are read.
@@ -60,6 +65,8 @@ struct MemberRule {
     const char* Refers = nullptr;  // the text, unless empty, must name a record of this table
     bool (*Accept)(int) = nullptr;  // enumerations: which of the table's values are allowed here
     const char* ItemExpected = nullptr;  // lists: what each item is
+    size_t MaxItems = 0;  // lists: at most this many items; 0: no bound of its own
+    bool Picture = false;  // the text, unless empty, is the path of a picture under the assets folder
 };
 
 template <class R, class M>
@@ -93,6 +100,8 @@ struct Member {
             r.Max = v;
         });
     }
+    // Both bounds at once: every number the game reads has a range it can run with.
+    constexpr Member Between(double lo, double hi) const { return AtLeast(lo).AtMost(hi); }
     constexpr Member NotEmpty(const char* expected = nullptr) const {
         return With([expected](MemberRule& r) {
             r.NotEmpty = true;
@@ -111,6 +120,9 @@ struct Member {
     constexpr Member Only(bool (*accept)(int)) const {
         return With([accept](MemberRule& r) { r.Accept = accept; });
     }
+    // Lists the game loops over: at most this many items.
+    constexpr Member AtMostItems(size_t n) const { return With([n](MemberRule& r) { r.MaxItems = n; }); }
+    constexpr Member Picture() const { return With([](MemberRule& r) { r.Picture = true; }); }
     constexpr Member Items(const char* expected) const {
         return With([expected](MemberRule& r) { r.ItemExpected = expected; });
     }
@@ -221,6 +233,14 @@ class Loader {
     // Refuses the first reference made since the last call whose table lacks its name.
     void CheckReferences();
 
+    // The folder picture members are looked up in. Until it is set a picture member is refused,
+    // so a loader that forgets it cannot let a missing picture through.
+    void SetAssetsDirectory(std::string directory) { assets_ = std::move(directory); }
+    // A picture member's text, unless empty, must name a file there.
+    void CheckPicture(const JsonNode& node, const std::string& path, const std::string& expected) const;
+    // Loaders of text held in memory (tests, tools) read pictures as names only.
+    void SkipPictureCheck() { skipPictures_ = true; }
+
     // What the records' Check steps need from the data read before (another file's records).
     template <class C>
     void SetContext(const C& context) {
@@ -248,6 +268,8 @@ class Loader {
     std::vector<Reference> references_;
     const void* context_ = nullptr;
     const std::type_info* contextType_ = nullptr;
+    std::string assets_;
+    bool skipPictures_ = false;
 };
 
 namespace definition_detail {
@@ -308,6 +330,23 @@ void ReadMember(Loader& loader, const JsonNode& node, Out& out, const Member<R, 
     loader.ReadValue(*value, out.*(m.Pointer), m.Rule);
 }
 
+// Numbers are read as int, float, Vec2 (both parts) or lists of them; each needs both bounds.
+template <class M>
+constexpr bool IsNumberKind() {
+    if constexpr (IsList<M>::value)
+        return IsNumberKind<typename M::value_type>();
+    else
+        return std::is_same_v<M, int> || std::is_same_v<M, float> || std::is_same_v<M, engine::Vec2>;
+}
+template <class R, class M>
+constexpr bool Bounded(const Member<R, M>& m) {
+    return !IsNumberKind<M>() || (m.Rule.HasMin && m.Rule.HasMax);
+}
+template <class Tuple>
+constexpr bool AllNumbersBounded(const Tuple& members) {
+    return std::apply([](const auto&... m) { return (Bounded(m) && ...); }, members);
+}
+
 template <class T>
 concept OuterCheck = requires(T& t, const Place& p, Loader& l) { DefinitionOf<T>::Check(t, p, l); };
 template <class T>
@@ -317,6 +356,9 @@ concept OwnCheck = requires(T& t, const Place& p, Loader& l) { T::Check(t, p, l)
 
 template <Defined T>
 void Loader::Read(const JsonNode& node, T& out) {
+    static_assert(definition_detail::AllNumbersBounded(MembersOf<T>()),
+                  "every number member of an authored record declares both bounds (Between, AtLeast/Above "
+                  "with AtMost): the range the game can run with");
     const auto members = MembersOf<T>();
     std::apply(
         [&](const auto&... m) {
@@ -344,8 +386,13 @@ void Loader::ReadValue(const JsonNode& node, T& out, const MemberRule& rule) {
         itemRule.Expected = rule.ItemExpected;
         itemRule.Required = false;
         itemRule.NotEmpty = false;
+        itemRule.MaxItems = 0;
         T list;
-        for (const JsonNode& item : node.Items(expected)) {
+        const std::vector<JsonNode> items = node.Items(expected);
+        if (rule.MaxItems != 0 && items.size() > rule.MaxItems)
+            node.Refuse("a list of " + std::to_string(items.size()) + " items, more than the " +
+                        std::to_string(rule.MaxItems) + " the game reads here");
+        for (const JsonNode& item : items) {
             typename T::value_type element{};
             ReadValue(item, element, itemRule);
             list.push_back(std::move(element));
@@ -368,6 +415,7 @@ void Loader::ReadValue(const JsonNode& node, T& out, const MemberRule& rule) {
         }
         if (rule.Key) Define(rule.Key, rule.KeyWord, out, node);
         if (rule.Refers) Refer(rule.Refers, out, node, expected);
+        if (rule.Picture) CheckPicture(node, out, expected);
     } else if constexpr (std::is_same_v<T, engine::Color>) {
         out = ReadTint(node, rule);
     } else if constexpr (std::is_same_v<T, engine::Vec2>) {

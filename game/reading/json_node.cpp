@@ -54,9 +54,15 @@ JsonNode::JsonNode(const Json& value, std::string file, std::string pointer)
     : value_(&value), file_(std::move(file)), pointer_(std::move(pointer)) {}
 
 Json JsonNode::ParseFile(const std::string& path, const std::string& displayName) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         throw DataError(displayName + ": the file is missing or cannot be read (looked for " + path + ")");
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw DataError(displayName + ": the file cannot be read (looked for " + path + ")");
+    if (std::uintmax_t(size) > kMaxDataFileBytes)
+        throw DataError(displayName + ": refused: " + std::to_string(size) +
+                        " bytes, more than an authored file may hold (" + std::to_string(kMaxDataFileBytes) + ")");
+    in.seekg(0);
     std::stringstream text;
     text << in.rdbuf();
     const std::string content = text.str();

@@ -3,6 +3,7 @@
 // was expected.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,11 +16,16 @@
 
 namespace game::data {
 
+// The largest authored file read. The shipped files are tens of kilobytes; a file far past that is
+// a slip (or not ours), and parsing it would stall the start for no good.
+inline constexpr std::uintmax_t kMaxDataFileBytes = 4u * 1024u * 1024u;
+
 class JsonNode {
   public:
     JsonNode(const nlohmann::ordered_json& value, std::string file, std::string pointer = "");
 
-    // Reads and parses a file. Throws DataError when it is missing, unreadable or not valid JSON.
+    // Reads and parses a file. Throws DataError when it is missing, unreadable, larger than
+    // kMaxDataFileBytes (checked before it is read) or not valid JSON.
     static nlohmann::ordered_json ParseFile(const std::string& path, const std::string& displayName);
 
     const std::string& File() const { return file_; }

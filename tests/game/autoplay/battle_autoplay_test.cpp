@@ -120,6 +120,17 @@ TEST(BattleAutoplay, WinsStageOneAndStoresTheClear) {
     EXPECT_EQ(r.analytics->Count("STAGE_CLEAR"), 1);
 }
 
+// Experience past the last level adds up; the summary's total of it stops at the int limit.
+TEST(BattleAutoplay, TheSummarysExperienceStopsAtTheIntLimit) {
+    GameRun r(0, 1);
+    r.Frames(2);
+    game::ExpModel& exp = GameRun::Model().ExpModel();
+    exp.GetExp(2147483647);
+    exp.GetExp(2147483647);
+    ASSERT_EQ(exp.Level(), int(Data().Game.GameConstants.ExpForLevel.size()));
+    EXPECT_EQ(r.bot->Summary().exp, 2147483647);
+}
+
 TEST(BattleAutoplay, TheSummaryListsItsMembersInTheirFixedOrder) {
     game::BattleSummary s;
     s.projectiles = {{"b", 2}, {"a", 1}};

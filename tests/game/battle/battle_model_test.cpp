@@ -425,6 +425,21 @@ TEST(BattleModelResult, HpPercentTruncatesAndAZeroMaximumGivesZero) {
     }
 }
 
+// The loader keeps hit points far below the int limit; the model's arithmetic stays defined there.
+TEST(BattleModelHp, HitPointsAtTheIntLimitNeitherWrapNorLoseTheResult) {
+    BattleScene s(0, [](game::GameData& d) { d.Battle.playerMaxHp = 2147483647; });
+    BattleModel& m = *s.Model();
+    m.Heal(2147483647);
+    EXPECT_EQ(m.playerCurHp(), 2147483647);
+    m.Hurt(-2147483647);  // a negative strike cannot lift hit points past the maximum
+    EXPECT_EQ(m.playerCurHp(), 2147483647);
+    m.Hurt(1);
+    EXPECT_EQ(m.playerCurHp(), 2147483646);
+    m.Win();
+    ASSERT_EQ(game::Storage::GetStageProgression().Stages.size(), 1u);
+    EXPECT_EQ(game::Storage::GetStageProgression().Stages[0].HpPercent, 99);
+}
+
 TEST(BattleModelResult, AWinOnTheTestStageRunsItsSequenceWithoutStoringOrReporting) {
     int panel = 0;
     BattleScene s(test_support::Selection::kNothing, {},

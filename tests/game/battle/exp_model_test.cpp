@@ -46,4 +46,13 @@ TEST(ExpModel, KeepsItsOwnCopyOfTheCosts) {
     EXPECT_EQ(m.Exp(), 2);
 }
 
+TEST(ExpModel, ExperiencePastTheLastLevelStopsAtTheIntLimit) {
+    const game::GameConstants costs = Costs({10, 20});
+    game::ExpModel m(costs);
+    m.GetExp(2147483647);
+    m.GetExp(2147483647);
+    EXPECT_EQ(m.Level(), 2);
+    EXPECT_EQ(m.Exp(), 2147483647);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/bullet_move_to_target.h"
+#include "game/combat/bullet_rules.h"
 #include "tests/game/combat/bullet_test_support.h"
 
 namespace {
@@ -161,6 +162,20 @@ TEST(BulletBase, TotalDamageMultiplierTakesTheColourBuffAndOnlyItsOwnCustomBonus
     // Another colour's damage buff does not count.
     b.CellColor = CellColor::Green;
     EXPECT_FLOAT_EQ(b.TotalDamageMultiplier(), 2.0f * 1.4f);
+}
+
+// The loader bounds the basic attack and the factors; their product still stops at the int limit.
+TEST(BulletBase, AHitsDamageStopsAtTheIntLimit) {
+    World w;
+    w.model->playerAttackBasic = 10000000;
+    w.Buffs().AttackPercent[CellColor::Blue] = 1000;
+    BulletBase& b = w.MakeBullet({0, 0});
+    b.CellColor = CellColor::Blue;
+    b.DamageMultiplier = 1000.0f;
+    EXPECT_EQ(game::BulletHitDamage(b), 2147483647);
+    b.DamageMultiplier = 0.5f;
+    w.Buffs().AttackPercent[CellColor::Blue] = 0;
+    EXPECT_EQ(game::BulletHitDamage(b), 5000000);
 }
 
 TEST(BulletBase, FinalSpeedFollowsTheSpeedBuffAsItChanges) {

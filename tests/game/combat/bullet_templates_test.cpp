@@ -241,8 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
             "\"Size\": 0.2, \"Components\": []}], \"ColorProjectiles\": {\"Green\": \"A\"}}",
             "\"A\" is a Blue projectile, not Green"},
         BadData{"DuplicateName",
-                "{\"Projectiles\": [], \"Effects\": [{\"Id\": \"X\", \"Lifetime\": 1}, {\"Id\": \"X\", "
-                "\"Lifetime\": 1}], \"ColorProjectiles\": {}}",
+                "{\"Projectiles\": [{\"Id\": \"A\", \"Color\": \"Blue\", \"DamageMultiplier\": 1, \"Speed\": 5, "
+                "\"Size\": 0.2, \"Components\": []}], \"Effects\": [{\"Id\": \"X\", \"Lifetime\": 1}, "
+                "{\"Id\": \"X\", \"Lifetime\": 1}], \"ColorProjectiles\": {}}",
                 "used twice"},
         BadData{"NotJson", "{\"Projectiles\": [", "invalid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -28,14 +28,17 @@ Json Read(const fs::path& p) {
 class EditedData {
   public:
     EditedData() {
-        root = fs::temp_directory_path() /
+        base = fs::temp_directory_path() /
                ("chainpaw_monsters_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        root = base / "data";
         fs::create_directories(root / "monsters");
+        // The pictures the templates name are looked up beside the data folder.
+        fs::create_directory_symlink(game::DefaultAssetsDirectory(), base / "assets");
         const fs::path source = fs::path(game::DefaultDataDirectory()) / "monsters";
         templates = Read(source / "monsters.json");
         area = Read(source / "battle_area.json");
     }
-    ~EditedData() { fs::remove_all(root); }
+    ~EditedData() { fs::remove_all(base); }
     EditedData(const EditedData&) = delete;
     EditedData& operator=(const EditedData&) = delete;
 
@@ -45,6 +48,7 @@ class EditedData {
         return game::LoadMonsterData(root.string());
     }
 
+    fs::path base;
     fs::path root;
     Json templates;
     Json area;

@@ -74,7 +74,9 @@ TEST_P(MonsterMaxHp, IsTheMultiplierTimesTheBasicHitPointsTruncated) {
 INSTANTIATE_TEST_SUITE_P(Table, MonsterMaxHp,
                          ::testing::Values(MaxHpCase{1.5f, 5, 7}, MaxHpCase{1.0f, 5, 5},
                                            MaxHpCase{1.1f, 10, 11}, MaxHpCase{0.99f, 10, 9},
-                                           MaxHpCase{2.5f, 3, 7}),
+                                           MaxHpCase{2.5f, 3, 7},
+                                           // Past the int range the hit points stop at its limit.
+                                           MaxHpCase{1000.0f, 10000000, 2147483647}),
                          [](const auto& i) {
                              return "x" + std::to_string(int(i.param.multiplier * 100)) + "of" +
                                     std::to_string(i.param.basic);
@@ -133,6 +135,18 @@ TEST(MonsterHit, NegativeDamageHealsButNeverAboveMaxHp) {
     EXPECT_EQ(m->CurHp, 10);
     ASSERT_EQ(log.Lines.size(), 4u);
     EXPECT_EQ(log.Lines[0].value, -4);
+}
+
+TEST(MonsterHit, HitsAtTheIntLimitsNeitherWrapNorKillAHealedMonster) {
+    CombatScene c;
+    Monster* m = c.Spawn(Walker(), {0, 2});
+    m->Hit(-2147483647);
+    EXPECT_EQ(m->CurHp, 10);
+    m->Hit(3);
+    m->Hit(-2147483647 - 1);
+    EXPECT_EQ(m->CurHp, 10);
+    m->Hit(2147483647);
+    EXPECT_EQ(m->CurHp, 0);
 }
 
 TEST(MonsterHit, TheBarShowsAtTheFirstHitAndItsFillFollowsTheHitPointsLeft) {

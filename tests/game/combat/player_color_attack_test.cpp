@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ColorAttackNeeded,
                          ::testing::Values(NeededCase{10, -25, 8}, NeededCase{10, -15, 8},
                                            NeededCase{10, 0, 10}, NeededCase{15, -50, 8},
                                            NeededCase{13, -50, 6}, NeededCase{18, 10, 20},
-                                           NeededCase{10, -5, 10}, NeededCase{14, -25, 10}),
+                                           NeededCase{10, -5, 10}, NeededCase{14, -25, 10},
+                                           // At the int limits the need stops there rather than wrap.
+                                           NeededCase{2147483647, 0, 2147483647},
+                                           NeededCase{2147483647, 100, 2147483647},
+                                           NeededCase{1000000, 2147483647, 2147483647}),
                          [](const auto& i) {
                              return "Max" + std::to_string(i.param.maxValue) +
                                     (i.param.percent < 0 ? "Minus" : "Plus") +

@@ -392,3 +392,38 @@ INSTANTIATE_TEST_SUITE_P(Table, WaveWindow,
                                     std::to_string(int(i.param.duration * 10)) + "Count" +
                                     std::to_string(i.param.count);
                          });
+
+// The loader keeps authored values far from the int limits; the generator's own arithmetic stays
+// defined at them all the same.
+TEST(WaveAtTheLimits, ExperienceAtTheIntLimitIsGivenWholeNotWrapped) {
+    CombatScene c(WithWaves({Wave(0.0f, 0.0f, 1, 2147483647)}));
+    c.Register(Walker());
+    c.Run(2);
+    ASSERT_EQ(CombatScene::Live().size(), 1u);
+    EXPECT_EQ(CombatScene::Live().front()->Exp, 2147483647);
+}
+
+TEST(WaveAtTheLimits, ChancesAtTheIntLimitStillSpreadTheMonstersOverEveryBox) {
+    Options o = WithWaves({Wave(0.0f, 3.0f, 30)});
+    // Three boxes side by side, each a third of the board's width.
+    o.Area.SpawnBoxes = {{{-1.5f, 3.5f}, {0.4f, 0.1f}}, {{0.0f, 3.5f}, {0.4f, 0.1f}}, {{1.5f, 3.5f}, {0.4f, 0.1f}}};
+    o.Area.initialChanceValue = 2147483647;
+    CombatScene c(o);
+    c.Register(Walker());
+    c.Run(4 * 60);
+    ASSERT_EQ(CombatScene::Live().size(), 30u);
+    int perBox[3] = {0, 0, 0};
+    for (const Monster* m : CombatScene::Live()) {
+        const float x = m->GetObject().Position().x;
+        ++perBox[x < -0.75f ? 0 : x > 0.75f ? 2 : 1];
+    }
+    for (int b = 0; b < 3; ++b) EXPECT_GE(perBox[b], 5) << "box " << b;
+}
+
+TEST(WaveAtTheLimits, AWavesTotalHitPointsStopAtTheIntLimit) {
+    WaveData w;
+    w.Monsters.push_back({"giant", 1000, 10000000});
+    w.Monsters.push_back({"giant", 1000, 10000000});
+    EXPECT_EQ(w.TotalHp(), 2147483647);
+    EXPECT_EQ(w.MonsterCount(), 2000);
+}

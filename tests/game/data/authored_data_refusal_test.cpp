@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "game/data/game_data_loader.h"
+#include "game/reading/json_node.h"
 #include "game/scenes/battle_scene.h"
+#include "game/support/shipped_data_root.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -24,12 +27,11 @@ class ShippedDataCopy {
   public:
     ShippedDataCopy() {
         static int serial = 0;
-        dir_ = fs::temp_directory_path() /
-               ("chainpaw_refusal_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::copy(game::DefaultDataDirectory(), dir_, fs::copy_options::recursive);
+        root_ = fs::temp_directory_path() /
+                ("chainpaw_refusal_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        dir_ = test_support::CopyShippedDataRoot(root_);
     }
-    ~ShippedDataCopy() { fs::remove_all(dir_); }
+    ~ShippedDataCopy() { fs::remove_all(root_); }
     ShippedDataCopy(const ShippedDataCopy&) = delete;
     ShippedDataCopy& operator=(const ShippedDataCopy&) = delete;
 
@@ -48,6 +50,7 @@ class ShippedDataCopy {
     }
 
   private:
+    fs::path root_;
     fs::path dir_;
 };
 
@@ -378,6 +381,176 @@ TEST(AuthoredDataRefusal, PlayTimeTokensMustBeSixDistinctShortLowercaseTokens) {
     EXPECT_NE(BattleDataRefusal(u).find("/CollectorUrl: \"ftp://collector.example/events\" is not an http"),
               std::string::npos)
         << BattleDataRefusal(u);
+}
+
+}  // namespace
+
+namespace {
+
+// One rule broken by one JSON-pointer edit of the shipped data: the load stops at that file and
+// place, naming what would do.
+struct AuthoredPointerEdit {
+    const char* what;
+    const char* file;
+    const char* pointer;
+    Json value;
+    std::vector<std::string> message;  // after "<file> at <pointer>: ", every part must appear
+};
+
+constexpr int kAuthoredIntLimit = 2147483647;
+
+TEST(AuthoredDataRefusal, EveryNumberListAndPictureOutsideWhatTheGameCanRunWithIsRefusedAtItsPlace) {
+    const std::vector<AuthoredPointerEdit> cases = {
+        // Numbers past what the battle's arithmetic and loops can take.
+        {"player hit points at the int limit", "battle_scene.json", "/BattleModel/playerMaxHp", kAuthoredIntLimit,
+         {"expected hit points, at least 1", "found 2147483647", "the range is >= 1, <= 10000000"}},
+        {"an energy need at the int limit", "battle_scene.json", "/BattleModel/colorEnergies/1/MaxValue", kAuthoredIntLimit,
+         {"found 2147483647", "<= 1000000"}},
+        {"a wave's experience at the int limit", "stage_table.json", "/Stages/0/Waves/1/TotalExp", kAuthoredIntLimit,
+         {"found 2147483647", "<= 10000000"}},
+        {"a box's chance at the int limit", "monsters/battle_area.json", "/initialChanceValue", kAuthoredIntLimit,
+         {"found 2147483647", "<= 1000000"}},
+        {"a million monsters of one kind", "stage_table.json", "/Stages/0/Waves/0/Monsters/0/Count", 1000000,
+         {"expected a monster count of at least 1", "found 1000000", "<= 1000"}},
+        {"a hundred thousand spawners", "board/board.json", "/Layout/SpawnerCount", 100000,
+         {"found 100000", "<= 100"}},
+        {"no spawner", "board/board.json", "/Layout/SpawnerCount", 0, {"found 0", ">= 1"}},
+        {"particles at the int limit", "monsters/monsters.json", "/Effects/0/Particles", kAuthoredIntLimit,
+         {"expected a particle count >= 0", "<= 1000"}},
+        {"a wave that lasts for ever", "stage_table.json", "/Stages/0/Waves/0/Duration", 3e38,
+         {"expected a number of seconds >= 0", "<= 600"}},
+        {"a negative delay", "test_stage.json", "/Waves/0/Delay", -1, {"found -1", ">= 0"}},
+        {"a negative count", "perks.json", "/Perks/4/ObtainableCount", -1, {"found -1"}},
+        {"negative friction", "board/board.json", "/Cell/Friction", -0.5, {"found -0.5", ">= 0, <= 1"}},
+        {"a cell chance far below nothing", "perks.json", "/Perks/3/Effects/0/Value", -100000,
+         {"found -100000", ">= -1000, <= 1000"}},
+        {"a shot count the attack would repeat for ever", "perks.json", "/Perks/4/Effects/0/Value", 500,
+         {"expected a count from 0 to 20", "found 500"}},
+        {"a projectile speed past any screen", "bullets/bullet_templates.json", "/Projectiles/0/Speed", 3e38,
+         {"<= 1000"}},
+        {"a monster attack period of an age", "monsters/monsters.json", "/Templates/0/AttackPeriod", 1e9,
+         {"above 0, <= 600"}},
+        {"a spawn box reaching far off the board", "monsters/battle_area.json", "/SpawnBoxes/0/Extents/0", 1e9,
+         {"expected two numbers >= 0, <= 100, [x, y], found 1000000000.0; the range is >= 0, <= 100"}},
+        // Lists the battle needs to have something in.
+        {"a stage without waves", "stage_table.json", "/Stages/2/Waves", Json::array(),
+         {"expected a list of at least one wave"}},
+        {"a wave without monsters", "stage_table.json", "/Stages/0/Waves/1/Monsters", Json::array(),
+         {"expected a list of at least one monster entry"}},
+        {"an empty perk table", "perks.json", "/Perks", Json::array(), {"expected a list of at least one perk"}},
+        {"no monster templates", "monsters/monsters.json", "/Templates", Json::array(),
+         {"expected a list of at least one monster template"}},
+        {"no cell templates", "cell_templates.json", "/CellPrefabs", Json::array(),
+         {"expected a list of at least one normal-cell template"}},
+        {"no projectiles", "bullets/bullet_templates.json", "/Projectiles", Json::array(),
+         {"expected a list of at least one projectile"}},
+        // Lists the game loops over, longer than it can go through.
+        {"a stage of 1001 waves", "stage_table.json", "/Stages/0/Waves",
+         Json(std::vector<Json>(1001, Json::parse(R"({"Monsters": [{"MonsterPrefab": "slime", "Count": 1}]})"))),
+         {"a list of 1001 items, more than the 1000 the game reads here"}},
+        {"101 spawn boxes", "monsters/battle_area.json", "/SpawnBoxes",
+         Json(std::vector<Json>(101, Json::parse(R"({"Center": [0, 5], "Extents": [1, 0.2]})"))),
+         {"a list of 101 items, more than the 100"}},
+        // Pictures that are not there.
+        {"a monster picture that is missing", "monsters/monsters.json", "/Templates/2/Art", "monsters/beetel.svg",
+         {"no picture monsters/beetel.svg under"}},
+        {"an effect's flash that is missing", "monsters/monsters.json", "/Effects/2/FlashArt", "monsters/slash.svg",
+         {"no picture monsters/slash.svg"}},
+        {"a boss notice picture that is missing", "monsters/monsters.json", "/BossNotices/1/Art", "monsters/notice.png",
+         {"no picture monsters/notice.png"}},
+        {"a stage picture that is missing", "stage_table.json", "/Stages/5/ContentSprite", "stages/stage_6.svg",
+         {"expected the path of a picture under assets/", "no picture stages/stage_6.svg"}},
+        {"a perk picture that is missing", "perks.json", "/Perks/7/Image", "perks/nothing.svg",
+         {"no picture perks/nothing.svg"}},
+        {"a projectile picture that is missing", "bullets/bullet_templates.json", "/Projectiles/1/Visual/Sprite",
+         "bullets/blue.svg", {"no picture bullets/blue.svg"}},
+        {"a picture outside the assets folder", "perks.json", "/Perks/0/Image", "../data/perks.json",
+         {"no picture ../data/perks.json"}},
+        // One wrong-typed member of one record stops the whole load: authored data is never dropped.
+        {"a level written as text in one perk of many", "perks.json", "/Perks/1/NeedLevel", "7",
+         {"expected a perk level >= 0", "found the text \"7\""}},
+        {"a count written as text in one wave entry", "stage_table.json", "/Stages/1/Waves/1/Monsters/1/Count", "3",
+         {"found the text \"3\""}},
+    };
+    for (const AuthoredPointerEdit& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedDataCopy d;
+        d.Edit(c.file, [&](Json& j) {
+            ASSERT_TRUE(j.contains(Json::json_pointer(c.pointer))) << c.pointer;
+            j[Json::json_pointer(c.pointer)] = c.value;
+        });
+        const std::string error = BattleDataRefusal(d);
+        ASSERT_FALSE(error.empty()) << "the broken data loaded";
+        EXPECT_EQ(error.rfind(d.NameOf(c.file) + " at " + c.pointer + ": ", 0), 0u) << error;
+        for (const auto& part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+}
+
+// The bounds are the game's limits, not the shipped values: what a tuning may reasonably set loads.
+TEST(AuthoredDataRefusal, GenerousValuesWithinTheRangesLoad) {
+    const std::vector<AuthoredPointerEdit> cases = {
+        {"a strong hero", "battle_scene.json", "/BattleModel/playerMaxHp", 5000000, {}},
+        {"a long wave", "stage_table.json", "/Stages/0/Waves/0/Duration", 300, {}},
+        {"many monsters", "stage_table.json", "/Stages/0/Waves/0/Monsters/0/Count", 200, {}},
+        {"a free level", "perks.json", "/Perks/1/NeedLevel", 0, {}},
+        {"a slippery cell", "board/board.json", "/Cell/Friction", 0, {}},
+        {"a burst of particles", "monsters/monsters.json", "/Effects/0/Particles", 400, {}},
+        {"an effect with no picture", "monsters/monsters.json", "/Effects/0/Art", "", {}},
+    };
+    for (const AuthoredPointerEdit& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedDataCopy d;
+        d.Edit(c.file, [&](Json& j) { j[Json::json_pointer(c.pointer)] = c.value; });
+        EXPECT_EQ(BattleDataRefusal(d), "");
+    }
+}
+
+// A file far larger than any authored one, or nested past any record's depth, is refused before it
+// is parsed: either used to stall or crash the start.
+TEST(AuthoredDataRefusal, AnOversizedOrDeeplyNestedFileIsRefusedNamingIt) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<std::string(const std::string&)> text;  // of the shipped text
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a stage table padded to 5 MB", "stage_table.json",
+         [](const std::string& shipped) { return shipped + std::string(5 * 1024 * 1024, ' '); },
+         "more than an authored file may hold"},
+        {"a stage table nested 100,000 deep", "stage_table.json",
+         [](const std::string&) { return std::string(100000, '[') + std::string(100000, ']'); }, "nest"},
+        {"a board nested 100,000 deep in one member", "board/board.json",
+         [](const std::string&) {
+             return R"({"Layout": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+         },
+         "nest"},
+        {"monsters nested 100,000 deep", "monsters/monsters.json",
+         [](const std::string&) { return std::string(100000, '{') ; }, "nest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedDataCopy d;
+        const std::string path = d.NameOf(c.file);
+        std::string shipped;
+        {
+            std::ifstream in(path);
+            shipped.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::ofstream(path, std::ios::trunc) << c.text(shipped);
+        const std::string error = BattleDataRefusal(d);
+        EXPECT_EQ(error.rfind(path + ": refused: ", 0), 0u) << error.substr(0, 300);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 300);
+    }
+}
+
+// The shipped files are far below the size refused, so the limit never meets real data.
+TEST(AuthoredDataRefusal, EveryShippedFileIsFarBelowTheSizeLimit) {
+    for (const auto& entry : fs::recursive_directory_iterator(game::DefaultDataDirectory())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_LT(entry.file_size() * 16, game::data::kMaxDataFileBytes);
+    }
 }
 
 }  // namespace

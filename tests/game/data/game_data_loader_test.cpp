@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/data/game_data_loader.h"
+#include "game/support/shipped_data_root.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -19,13 +20,12 @@ class DataCopy {
   public:
     DataCopy() {
         static int serial = 0;
-        dir_ = fs::temp_directory_path() /
-               ("chainpaw_data_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        fs::remove_all(dir_);
+        root_ = fs::temp_directory_path() /
+                ("chainpaw_data_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         // Sub-folders too: the stages count the hit points of the templates under monsters/.
-        fs::copy(game::DefaultDataDirectory(), dir_, fs::copy_options::recursive);
+        dir_ = test_support::CopyShippedDataRoot(root_);
     }
-    ~DataCopy() { fs::remove_all(dir_); }
+    ~DataCopy() { fs::remove_all(root_); }
     std::string Dir() const { return dir_.string(); }
     std::string PathOf(const std::string& file) const { return (dir_ / file).string(); }
 
@@ -42,6 +42,7 @@ class DataCopy {
     void Remove(const std::string& file) { fs::remove(dir_ / file); }
 
   private:
+    fs::path root_;
     fs::path dir_;
 };
 

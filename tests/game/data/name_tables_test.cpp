@@ -17,6 +17,7 @@
 #include "game/common/perk_effect_type.h"
 #include "game/scenes/battle_scene.h"
 #include "game/common/stage_cell_type.h"
+#include "game/support/shipped_data_root.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -106,12 +107,11 @@ class NameTableDataCopy {
   public:
     NameTableDataCopy() {
         static int serial = 0;
-        dir_ = fs::temp_directory_path() /
-               ("chainpaw_names_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::copy(game::DefaultDataDirectory(), dir_, fs::copy_options::recursive);
+        root_ = fs::temp_directory_path() /
+                ("chainpaw_names_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        dir_ = test_support::CopyShippedDataRoot(root_);
     }
-    ~NameTableDataCopy() { fs::remove_all(dir_); }
+    ~NameTableDataCopy() { fs::remove_all(root_); }
     std::string Dir() const { return dir_.string(); }
     void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
         Json doc;
@@ -124,6 +124,7 @@ class NameTableDataCopy {
     }
 
   private:
+    fs::path root_;
     fs::path dir_;
 };
 

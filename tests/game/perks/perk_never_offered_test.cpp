@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "game/data/game_data_loader.h"
 #include "game/perks/perk_scene.h"
+#include "game/support/shipped_data_root.h"
 
 namespace {
 
@@ -19,16 +20,15 @@ namespace fs = std::filesystem;
 
 // The shipped perk table with the given perks switched off, loaded from a copy of the data folder.
 game::GameData AuthoredWithPerksOff(const std::vector<std::string>& off) {
-    const fs::path dir = fs::temp_directory_path() / ("chainpaw_perks_off_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(game::DefaultDataDirectory(), dir, fs::copy_options::recursive);
+    const fs::path root = fs::temp_directory_path() / ("chainpaw_perks_off_" + std::to_string(::getpid()));
+    const fs::path dir = test_support::CopyShippedDataRoot(root);
     nlohmann::ordered_json perks;
     std::ifstream(dir / "perks.json") >> perks;
     for (auto& p : perks["Perks"])
         if (std::find(off.begin(), off.end(), p["Id"].get<std::string>()) != off.end()) p["ObtainableCount"] = 0;
     std::ofstream(dir / "perks.json") << perks.dump(2);
     game::GameData data = game::LoadGameData(dir.string());
-    fs::remove_all(dir);
+    fs::remove_all(root);
     return data;
 }
 

@@ -30,6 +30,7 @@
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
 #include "game/support/shipped_battle_test.h"
+#include "game/support/shipped_data_root.h"
 
 namespace {
 
@@ -225,9 +226,8 @@ TEST(ChatterData, AChatterFileThatCannotBeUsedIsRefusedWithFileAndPlace) {
     };
     for (const ChatFileBreak& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = fs::temp_directory_path() / ("chainpaw_chat_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::copy(game::DefaultDataDirectory(), dir, fs::copy_options::recursive);
+        const fs::path root = fs::temp_directory_path() / ("chainpaw_chat_" + std::to_string(::getpid()));
+        const fs::path dir = test_support::CopyShippedDataRoot(root);
         if (c.content)
             std::ofstream(dir / "chat" / c.file) << c.content;
         else
@@ -238,7 +238,7 @@ TEST(ChatterData, AChatterFileThatCannotBeUsedIsRefusedWithFileAndPlace) {
         } catch (const game::DataError& x) {
             error = x.what();
         }
-        fs::remove_all(dir);
+        fs::remove_all(root);
         ASSERT_FALSE(error.empty()) << "the broken chatter loaded";
         EXPECT_NE(error.find((dir / "chat").string() + "/"), std::string::npos) << error;
         for (const std::string& part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;

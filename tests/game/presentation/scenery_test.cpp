@@ -23,6 +23,7 @@
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
 #include "game/support/shipped_battle_test.h"
+#include "game/support/shipped_data_root.h"
 
 namespace {
 
@@ -158,10 +159,9 @@ TEST(SceneryData, AListedStageWithoutItsTintsIsRefused) {
     using Json = nlohmann::ordered_json;
     for (const char* member : {"LightColor", "DarkColor"}) {
         SCOPED_TRACE(member);
-        const fs::path dir = fs::temp_directory_path() /
-                             ("chainpaw_tints_" + std::to_string(::getpid()) + "_" + member);
-        fs::remove_all(dir);
-        fs::copy(game::DefaultDataDirectory(), dir, fs::copy_options::recursive);
+        const fs::path root = fs::temp_directory_path() /
+                              ("chainpaw_tints_" + std::to_string(::getpid()) + "_" + member);
+        const fs::path dir = test_support::CopyShippedDataRoot(root);
         Json doc;
         {
             std::ifstream in(dir / "stage_table.json");
@@ -175,7 +175,7 @@ TEST(SceneryData, AListedStageWithoutItsTintsIsRefused) {
         } catch (const game::DataError& x) {
             error = x.what();
         }
-        fs::remove_all(dir);
+        fs::remove_all(root);
         EXPECT_NE(error.find((dir / "stage_table.json").string() + " at /Stages/3"), std::string::npos) << error;
         EXPECT_NE(error.find(member), std::string::npos) << error;
     }

@@ -23,6 +23,7 @@
 #include "game/support/battle_test_support.h"
 #include "game/support/shipped_battle_data.h"
 #include "game/support/shipped_battle_test.h"
+#include "game/support/shipped_data_root.h"
 
 namespace {
 
@@ -176,10 +177,8 @@ TEST_F(BattleSceneTest, ThePlainStartPlaysTheFirstStage) {
 // The loader checks the monster templates against the stages that name them.
 TEST(BattleSceneData, AMonsterTemplateTheStagesNameButThatIsMissingStopsTheLoad) {
     namespace fs = std::filesystem;
-    const fs::path source = game::DefaultDataDirectory();
-    const fs::path copy = fs::temp_directory_path() / ("battle_scene_data_" + std::to_string(::getpid()));
-    fs::remove_all(copy);
-    fs::copy(source, copy, fs::copy_options::recursive);
+    const fs::path root = fs::temp_directory_path() / ("battle_scene_data_" + std::to_string(::getpid()));
+    const fs::path copy = test_support::CopyShippedDataRoot(root);
     const fs::path monsters = copy / "monsters" / "monsters.json";
     std::stringstream text;
     text << std::ifstream(monsters).rdbuf();
@@ -197,7 +196,7 @@ TEST(BattleSceneData, AMonsterTemplateTheStagesNameButThatIsMissingStopsTheLoad)
         EXPECT_NE(std::string(e.what()).find("\"slime\""), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("monsters/monsters.json"), std::string::npos) << e.what();
     }
-    fs::remove_all(copy);
+    fs::remove_all(root);
 }
 
 }  // namespace
