@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/storage/kv_store.h"
+#include "support/raw_sql.h"
 
 namespace engine {
 namespace {
@@ -25,17 +26,6 @@ std::string OwnershipReadBytes(const fs::path& path) {
 void OwnershipWriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Runs SQL on the file as another program would, through its own connection.
-void RawSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 // One value of the file, as "type:hex bytes".
@@ -100,7 +90,7 @@ TEST_F(KvStoreOwnership, FilesOfOtherProgramsAreRefusedAndNeverWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Path(std::string(c.name) + ".db");
-        RawSql(path, c.sql);
+        test_support::RawSql(path, c.sql);
         const std::string before = OwnershipReadBytes(path);
         try {
             KvStore::Open(path);
@@ -121,7 +111,7 @@ TEST_F(KvStoreOwnership, NewStoresAreMarkedAndUnmarkedStoresOfOurShapeAreTakenAn
 
     // As the game wrote them before it marked its files.
     const std::string old = Path("old.db");
-    RawSql(old,
+    test_support::RawSql(old,
            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
            "INSERT INTO kv VALUES ('stage', 1, '{\"Stages\":[]}'), ('coins', 0, 12);");
     ASSERT_EQ(RawApplicationId(old), 0);
@@ -138,7 +128,7 @@ TEST_F(KvStoreOwnership, ValuesOfAnyTypeAreCopiedAndComparedByteForByte) {
     const std::string path = Path("typed.db");
     KvStore::Open(path)->SetString("seed", "x");
     // Written by hand, as a damaged or edited file may hold them.
-    RawSql(path,
+    test_support::RawSql(path,
            "INSERT INTO kv VALUES ('int', 1, 42), ('blob', 1, x'00FF7B22'), ('real', 1, 2.5), "
            "('text', 1, 'abc'), ('null', 1, NULL), ('int-as-int', 0, 42)");
     auto store = KvStore::Open(path);

@@ -23,6 +23,7 @@
 #include "game/stages/progress_store.h"
 #include "game/stages/storage.h"
 #include "game/support/shipped_battle_test.h"
+#include "support/raw_sql.h"
 
 namespace {
 
@@ -53,16 +54,6 @@ std::string DamageNoise(size_t size, unsigned seed) {
     std::string bytes(size, '\0');
     for (char& c : bytes) c = char(rng() & 0xff);
     return bytes;
-}
-
-void DamageSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "") << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 // Read-only for the player. Root writes through permissions, so there the file or folder is made
@@ -180,24 +171,24 @@ std::vector<DamageCase> DamageCases() {
          true, 0, true, "cannot be opened"},
         {"a key-value table of another shape",
          [](DamagedFolder& d) {
-             DamageSql(d.path,
+             test_support::RawSql(d.path,
                        "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES "
                        "('stage_progression_v1', '{}');");
          },
          true, 0, true, "tables of another program"},
         {"another program's SQLite file",
          [](DamagedFolder& d) {
-             DamageSql(d.path,
+             test_support::RawSql(d.path,
                        "PRAGMA application_id = 1196444237; CREATE TABLE kv (key, kind, value); "
                        "INSERT INTO kv VALUES ('stage_progression_v1', 1, '{\"Stages\":[{}]}');");
          },
          true, 0, true, "belongs to another program"},
         {"another program's tables, unmarked",
-         [](DamagedFolder& d) { DamageSql(d.path, "CREATE TABLE contacts (name TEXT, phone TEXT);"); }, true,
+         [](DamagedFolder& d) { test_support::RawSql(d.path, "CREATE TABLE contacts (name TEXT, phone TEXT);"); }, true,
          0, true, "tables of another program"},
         {"our table beside another program's, unmarked",
          [](DamagedFolder& d) {
-             DamageSql(d.path,
+             test_support::RawSql(d.path,
                        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); "
                        "CREATE TABLE extra (x); INSERT INTO kv VALUES ('stage_progression_v1', 1, '" +
                            std::string(kThreeClears) + "');");
@@ -265,7 +256,7 @@ std::vector<DamageCase> DamageCases() {
         {"an integer where the progress text was",
          [](DamagedFolder& d) {
              d.GoodStore();
-             DamageSql(d.path, "UPDATE kv SET value = 42 WHERE key = 'stage_progression_v1'");
+             test_support::RawSql(d.path, "UPDATE kv SET value = 42 WHERE key = 'stage_progression_v1'");
          },
          false, 0, true, "Part of your saved progress could not be read"},
         {"one wrong-typed member of one record",

@@ -15,6 +15,7 @@
 #include "engine/storage/kv_store.h"
 #include "game/stages/storage.h"
 #include "game/support/battle_test_support.h"
+#include "support/raw_sql.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ using test_support::ErrorLog;
 
 constexpr const char* kTextKey = "stage_progression_v1";
 const std::string kTextBackup = std::string(kTextKey) + ".damaged";
-
-void StoredTextSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "") << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // "kind/type:hex" of one row, read through a connection of its own.
 std::string StoredTextRaw(const std::string& path, const std::string& key) {
@@ -119,7 +110,7 @@ TEST_F(StoredText, AValueOfAnyTypeIsKeptByteForByteBeforeItIsReplaced) {
     };
     for (const char* value : values) {
         SCOPED_TRACE(value);
-        StoredTextSql(
+        test_support::RawSql(
             path, "DELETE FROM kv; INSERT INTO kv VALUES ('" + std::string(kTextKey) + "', " + value + ")");
         const std::string before = StoredTextRaw(path, kTextKey);
         ErrorLog errors;
