@@ -160,6 +160,9 @@ build_deps() {
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+  # Its installed config asks for libpng whenever PNG is on, though the stb loader needs none.
+  sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+    "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
   cmake_lib SDL2_ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_HARFBUZZ=OFF
   touch "$prefix/.complete"
@@ -168,3 +171,21 @@ build_deps() {
 
 build_deps
 [ "$deps_only" -eq 1 ] && exit 0
+
+# --- the game ------------------------------------------------------------------------------------
+# The page's files in build/web, the build tree under it.
+page=$repo/build/web
+build=$page/cmake
+mkdir -p "$page"
+started=$SECONDS
+emcmake cmake -S "$repo" -B "$build" -DCHAINPAW_WEB_PAGE_DIR="$page" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCHAINPAW_TESTS=OFF -DCHAINPAW_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -mtail-call" >"$page/configure.log" 2>&1 ||
+  { tail -n 40 "$page/configure.log"; echo "web: configuring the game failed ($page/configure.log)" >&2; exit 1; }
+cmake --build "$build" -j"$jobs" --target chainpaw
+echo "web: the game built in $((SECONDS - started)) s: $page/index.html"
+
+if [ "$serve" -eq 1 ]; then
+  echo "web: serving $page at http://127.0.0.1:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
+fi

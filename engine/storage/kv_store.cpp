@@ -72,6 +72,7 @@ struct KvStore::Impl {
     Statement select;
     Statement upsert;
     Statement remove;
+    std::function<void()> committed;
 
     ~Impl() {
         // Statements must go before the connection they belong to.
@@ -175,6 +176,8 @@ struct KvStore::Impl {
             Fail(std::string(doing) + " '" + key +
                  "' failed, the previous value is kept: " + Describe(db, rc));
         }
+        // Outside a transaction the step was its own commit: it is on the file now.
+        if (committed) committed();
     }
 };
 
@@ -251,6 +254,10 @@ void KvStore::Flush() {
     if (int rc = sqlite3_db_cacheflush(db); rc != SQLITE_OK)
         impl_->Fail("writing out the store failed: " + Describe(db, rc));
     sqlite3_db_release_memory(db);
+}
+
+void KvStore::SetCommitListener(std::function<void()> listener) {
+    impl_->committed = std::move(listener);
 }
 
 const std::string& KvStore::Path() const {

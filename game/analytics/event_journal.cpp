@@ -73,9 +73,14 @@ EventJournal::EventJournal(const std::string& path, std::chrono::milliseconds co
     } catch (const engine::JournalStoreError& e) {
         throw EventJournalError(EventJournalMessage(e));
     }
+#ifndef __EMSCRIPTEN__
     writer_ = std::thread([this] { WriterLoop(); });
+#else
+    lastCommit_ = std::chrono::steady_clock::now();
+#endif
 }
 
+#ifndef __EMSCRIPTEN__
 EventJournal::~EventJournal() {
     {
         std::lock_guard lock(queueMutex_);
@@ -102,6 +107,38 @@ void EventJournal::Flush() {
     flushAsked_ = true;
     wake_.notify_all();
     committed_.wait(lock, [&] { return committedSerial_ >= target || stop_; });
+}
+#else
+// The browser build has no threads: the game's own thread commits the queue, at the first event
+// after each commit interval, on Flush (the page going hidden) and at the end. Events are rare (a
+// few a minute), so a commit now and then on the frame costs nothing that shows.
+EventJournal::~EventJournal() {
+    Flush();
+}
+
+void EventJournal::Append(std::string_view service, std::string_view name, std::string parametersJson) {
+    JournalRow row;
+    row.Time = JournalNow();
+    row.Service = service;
+    row.Name = name;
+    row.Parameters = std::move(parametersJson);
+    queue_.push_back(std::move(row));
+    ++queuedSerial_;
+    if (std::chrono::steady_clock::now() - lastCommit_ >= interval_) Flush();
+}
+
+void EventJournal::Flush() {
+    for (JournalRow& r : queue_) writing_.push_back(std::move(r));
+    queue_.clear();
+    if (!writing_.empty()) CommitQueued();
+    committedSerial_ = queuedSerial_;
+    lastCommit_ = std::chrono::steady_clock::now();
+}
+#endif
+
+void EventJournal::SetCommitListener(std::function<void()> listener) {
+    std::lock_guard db(dbMutex_);
+    store_->SetCommitListener(std::move(listener));
 }
 
 void EventJournal::WriterLoop() {

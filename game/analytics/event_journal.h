@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -67,6 +68,9 @@ class EventJournal {
     void DeleteUpTo(int64_t lastId);
     int64_t RowCount() const;
     const std::string& Path() const { return path_; }
+    // Called after each commit of events to the file (on the committing thread), as the journal
+    // store's listener; the browser copies the file to lasting storage then.
+    void SetCommitListener(std::function<void()> listener);
     // Errors the writer met (the disk full, the file gone), the last one; empty when none.
     std::string LastWriteError() const;
 
@@ -93,6 +97,9 @@ class EventJournal {
     bool stop_ = false;
     std::string lastError_;
     std::thread writer_;
+#ifdef __EMSCRIPTEN__
+    std::chrono::steady_clock::time_point lastCommit_;
+#endif
 };
 
 // The three services, as the desktop has them: everything they are told goes to the journal.
