@@ -165,7 +165,7 @@ int StartWebGame(const WebOptions& options) {
         g->store = engine::KvStore::Open(storePath);
     } catch (const engine::KvStoreError& e) {
         ShowOnPage("the stored progress cannot be used: " + std::string(e.what()) +
-                   ". It was left untouched; clear this site's stored data to start with fresh progress.");
+                   ". Clear this site's stored data to start with fresh progress.");
         return 1;
     }
     g->store->SetCommitListener(PersistAfterCommit);

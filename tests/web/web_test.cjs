@@ -3,9 +3,10 @@
 // pixels each, touch). Steps:
 //   1. load the page on a battle of stage 1 and wait for the first drawn frame (timed from navigation)
 //   2. press, slide and release a finger on the board's largest chain (DevTools touch events) and
-//      check through the game's read-only status that cells were destroyed
+//      check through the game's read-only status that its cells were destroyed; then the mouse
 //   3. win stage 1 with the built-in player (?autoplay=1&seed=1&stage=1)
 //   4. reload and check the win is still stored
+//   5. damage the stored progress file and check the page refuses it and leaves it untouched
 // Screenshots of each step go to the output folder; the sizes and times to its results.json.
 //
 //   node tests/web/web_test.cjs <page folder> <output folder>
@@ -138,11 +139,23 @@ async function main() {
     await shot(page, '2-chain-held.png');
     await new Promise(r => setTimeout(r, 300));
     await touch('touchEnd', 0, 0);
-    s = await waitFor(page, 'cells destroyed by the touch', st => st.cellsDestroyed > before, 30000);
-    check(s.cellsDestroyed > before && s.releases >= 1,
+    s = await waitFor(page, 'the touched chain destroyed', st => st.cellsDestroyed - before >= at.size, 30000);
+    check(s.cellsDestroyed - before >= at.size && s.releases === 1,
           `the touched chain of ${at.size} destroyed ${s.cellsDestroyed - before} cell(s)`);
-    await new Promise(r => setTimeout(r, 500));
     await shot(page, '3-after-chain.png');
+
+    // The same with the mouse: press, drag, release on the next largest chain.
+    s = await waitFor(page, 'the board taking the next touch', st => st.touchable && st.largestChain, 60000);
+    const mouseBefore = s.cellsDestroyed;
+    const m = s.largestChain;
+    await page.mouse.move(m.x, m.y);
+    await page.mouse.down();
+    await page.mouse.move(m.x + 6, m.y + 3, { steps: 5 });
+    await new Promise(r => setTimeout(r, 300));
+    await page.mouse.up();
+    s = await waitFor(page, 'the clicked chain destroyed', st => st.cellsDestroyed - mouseBefore >= m.size, 30000);
+    check(s.cellsDestroyed - mouseBefore >= m.size && s.releases === 2,
+          `the chain of ${m.size} played with the mouse destroyed ${s.cellsDestroyed - mouseBefore} cell(s)`);
 
     // 3. The built-in player wins stage 1.
     const started = Date.now();
@@ -153,6 +166,8 @@ async function main() {
     check(s.autoplay === 'Win', `the built-in player's result on stage 1: ${s.autoplay} after ${s.frame} frames ` +
           `(${results.winSeconds.toFixed(0)} s)`);
     check(s.stagesCleared >= 1, `stages cleared after the win: ${s.stagesCleared}`);
+    // The result panel comes up after the last monster's end.
+    await new Promise(r => setTimeout(r, 4000));
     await shot(page, '4-won.png');
     // The win's write is copied to IndexedDB; the reload must not come before the copy ends.
     await page.waitForFunction(() => { const p = window.chainpaw.persistence(); return p.copies > 0 && !p.inFlight; },
@@ -167,7 +182,31 @@ async function main() {
     await new Promise(r => setTimeout(r, 1500));
     await shot(page, '5-reloaded.png');
 
-    const errors = consoleLines.filter(l => l.startsWith('error') || l.startsWith('pageerror'));
+    // 5. A damaged stored file: the game does not start over it and leaves it as it is.
+    const damaged = await page.evaluate(() => new Promise(resolve => {
+      const bytes = new Uint8Array(8192);
+      for (let i = 0; i < bytes.length; ++i) bytes[i] = (i * 37 + 11) & 255;
+      bytes.set(new TextEncoder().encode('SQLite format 3\0'), 0);  // a header, then nonsense
+      FS.writeFile('/persist/progress.db', bytes);
+      FS.syncfs(false, err => resolve({ error: String(err || ''), sum: bytes.reduce((a, b) => (a * 31 + b) >>> 0, 7) }));
+    }));
+    check(damaged.error === '', `a damaged progress file stored (${damaged.error})`);
+    await page.goto(base, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '' ||
+                                     window.chainpawFirstFrameAt !== undefined, { timeout: 60000 });
+    const refusal = await page.evaluate(() => document.getElementById('message').textContent);
+    check(/stored progress cannot be used/.test(refusal) && /untouched/.test(refusal),
+          `the page refuses the damaged file: "${refusal}"`);
+    const after = await page.evaluate(() => {
+      const bytes = FS.readFile('/persist/progress.db');
+      return { size: bytes.length, sum: bytes.reduce((a, b) => (a * 31 + b) >>> 0, 7) };
+    });
+    check(after.size === 8192 && after.sum === damaged.sum, `the damaged file is left as it was (${after.size} bytes)`);
+    await shot(page, '6-damaged-store.png');
+
+    // The refusal of the damaged file is the one error the page is meant to report.
+    const errors = consoleLines.filter(l => (l.startsWith('error') || l.startsWith('pageerror')) &&
+                                            !/stored progress cannot be used/.test(l));
     check(errors.length === 0, `no errors on the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     fs.writeFileSync(path.join(outDir, 'console.txt'), consoleLines.join('\n') + '\n');
   } finally {
