@@ -173,13 +173,14 @@ build_deps
 [ "$deps_only" -eq 1 ] && exit 0
 
 # --- the game ------------------------------------------------------------------------------------
-# The page's files in build/web, the build tree under it.
+# The page's files in build/web, the build tree under it; sources compiled in batches (a build here is
+# mostly a clean one).
 page=$repo/build/web
 build=$page/cmake
 mkdir -p "$page"
 started=$SECONDS
 emcmake cmake -S "$repo" -B "$build" -DCHAINPAW_WEB_PAGE_DIR="$page" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCHAINPAW_TESTS=OFF -DCHAINPAW_BENCH=OFF \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCHAINPAW_TESTS=OFF -DCHAINPAW_BENCH=OFF -DCHAINPAW_UNITY=ON \
   -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -mtail-call" >"$page/configure.log" 2>&1 ||
   { tail -n 40 "$page/configure.log"; echo "web: configuring the game failed ($page/configure.log)" >&2; exit 1; }
 cmake --build "$build" -j"$jobs" --target chainpaw

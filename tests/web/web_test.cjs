@@ -100,7 +100,7 @@ async function main() {
     headless: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-           '--mute-audio'],
+           '--mute-audio', '--autoplay-policy=user-gesture-required'],
   });
   const results = {};
   try {
@@ -113,7 +113,9 @@ async function main() {
 
     // 1. A battle of stage 1, played by hand.
     results.firstFrameMs = await firstFrame(page, base + '?seed=1&stage=1');
-    check(results.firstFrameMs > 0, `first frame ${results.firstFrameMs.toFixed(0)} ms after navigation`);
+    results.runtimeReadyMs = await page.evaluate(() => window.chainpawRuntimeReadyAt);
+    check(results.firstFrameMs > 0, `first frame ${results.firstFrameMs.toFixed(0)} ms after navigation ` +
+          `(code and files ready at ${results.runtimeReadyMs.toFixed(0)} ms)`);
     results.loaded = [...served.entries()].map(([p, s]) => ({ path: p, ...s }));
     results.bytes = results.loaded.reduce((a, f) => a + f.bytes, 0);
     results.gzipBytes = results.loaded.reduce((a, f) => a + f.gzip, 0);
@@ -125,6 +127,26 @@ async function main() {
     check(scroll[0] <= scroll[1], `the page does not scroll (${scroll[0]} <= ${scroll[1]})`);
     s = await waitFor(page, 'the board taking a touch', st => st.touchable && st.largestChain, 60000);
     await shot(page, '1-battle.png');
+
+    // The page going hidden pauses the game and its sound; coming back resumes both. (Headless pages
+    // never hide, so the page is told it is hidden as a browser would tell it.)
+    const setHidden = hidden => page.evaluate(h => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    await setHidden(true);
+    await new Promise(r => setTimeout(r, 300));
+    const hiddenAt = (await status(page)).frame;
+    await new Promise(r => setTimeout(r, 1000));
+    const hiddenLater = await status(page);
+    const soundHidden = await page.evaluate(() => Module.SDL2.audioContext.state);
+    check(hiddenLater.frame === hiddenAt, `no frames run while hidden (${hiddenAt} -> ${hiddenLater.frame})`);
+    check(soundHidden === 'suspended', `the sound is paused while hidden (${soundHidden})`);
+    await setHidden(false);
+    await new Promise(r => setTimeout(r, 1000));
+    check((await status(page)).frame > hiddenLater.frame, 'frames run again once visible');
 
     // 2. Press, slide along, release: one finger through the DevTools protocol.
     const before = s.cellsDestroyed;
@@ -139,6 +161,11 @@ async function main() {
     await shot(page, '2-chain-held.png');
     await new Promise(r => setTimeout(r, 300));
     await touch('touchEnd', 0, 0);
+    const soundAfterTouch = await page.evaluate(() => Module.SDL2.audioContext.state);
+    // Headless Chromium lets sound start without a gesture (soundBefore says so); what is checked is
+    // that sound held back since the page was hidden comes back with a touch.
+    check(soundAfterTouch === 'running',
+          `held sound resumes with a touch (${soundBefore} at load, ${soundHidden} while hidden, ${soundAfterTouch} after the touch)`);
     s = await waitFor(page, 'the touched chain destroyed', st => st.cellsDestroyed - before >= at.size, 30000);
     check(s.cellsDestroyed - before >= at.size && s.releases === 1,
           `the touched chain of ${at.size} destroyed ${s.cellsDestroyed - before} cell(s)`);
