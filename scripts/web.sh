@@ -179,9 +179,11 @@ page=$repo/build/web
 build=$page/cmake
 mkdir -p "$page"
 started=$SECONDS
+# Exceptions on; tail calls for the routines' symmetric transfer; libc++ 13's coroutines are the
+# experimental ones, which clang 14 takes with a warning on every coroutine.
 emcmake cmake -S "$repo" -B "$build" -DCHAINPAW_WEB_PAGE_DIR="$page" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCHAINPAW_TESTS=OFF -DCHAINPAW_BENCH=OFF -DCHAINPAW_UNITY=ON \
-  -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -mtail-call" >"$page/configure.log" 2>&1 ||
+  -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -mtail-call" >"$page/configure.log" 2>&1 ||
   { tail -n 40 "$page/configure.log"; echo "web: configuring the game failed ($page/configure.log)" >&2; exit 1; }
 cmake --build "$build" -j"$jobs" --target chainpaw
 echo "web: the game built in $((SECONDS - started)) s: $page/index.html"
