@@ -2,7 +2,8 @@
 # Builds the browser version (scripts/web.sh) and tests it in headless Chromium: the page on a phone's
 # viewport, a chain played with a finger and with the mouse, a won stage kept across a reload, and a
 # damaged stored file refused. puppeteer-core (from npm, pointed at Debian's chromium; it downloads no
-# browser) is installed once into the cache. Screenshots, sizes and times go to build/web-test.
+# browser) is installed once into the cache. Screenshots, sizes and times go to build/web-test
+# (beside $CHAINPAW_WEB_BUILD when that names the build folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +23,5 @@ if [ ! -f "$npm_dir/node_modules/puppeteer-core/package.json" ]; then
   (cd "$npm_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error \
     "puppeteer-core@$puppeteer_version")
 fi
-NODE_PATH=$npm_dir/node_modules node tests/web/web_test.cjs build/web build/web-test
+page=${CHAINPAW_WEB_BUILD:-build/web}
+NODE_PATH=$npm_dir/node_modules node tests/web/web_test.cjs "$page" "$page-test"

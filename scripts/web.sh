@@ -6,6 +6,7 @@
 # The libraries (SDL2, SDL2_image, SDL2_ttf with FreeType, Box2D, SQLite, fmt, nlohmann-json) are
 # built from the Debian source packages of the versions the desktop build uses, into a cache folder
 # keyed by those versions (~/.cache/chainpaw-web/<key>, or $CHAINPAW_WEB_CACHE/<key>), and reused.
+# $CHAINPAW_WEB_BUILD names another folder than build/web.
 # Emscripten's own ports are never used: they download from the internet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -175,7 +176,7 @@ build_deps
 # --- the game ------------------------------------------------------------------------------------
 # The page's files in build/web, the build tree under it; sources compiled in batches (a build here is
 # mostly a clean one).
-page=$repo/build/web
+page=${CHAINPAW_WEB_BUILD:-$repo/build/web}
 build=$page/cmake
 mkdir -p "$page"
 started=$SECONDS

@@ -75,8 +75,6 @@ EventJournal::EventJournal(const std::string& path, std::chrono::milliseconds co
     }
 #ifndef __EMSCRIPTEN__
     writer_ = std::thread([this] { WriterLoop(); });
-#else
-    lastCommit_ = std::chrono::steady_clock::now();
 #endif
 }
 
@@ -109,9 +107,10 @@ void EventJournal::Flush() {
     committed_.wait(lock, [&] { return committedSerial_ >= target || stop_; });
 }
 #else
-// The browser build has no threads: the game's own thread commits the queue, at the first event
-// after each commit interval, on Flush (the page going hidden) and at the end. Events are rare (a
-// few a minute), so a commit now and then on the frame costs nothing that shows.
+// The browser build has no threads: the game's own thread commits each event as it comes. Events
+// are rare (a few a minute) and the file is in memory until the page copies it out, so a commit on
+// the frame costs nothing that shows; and a tab closed without warning loses none, where a
+// commit interval would lose its last one (the page cannot finish copying while it goes away).
 EventJournal::~EventJournal() {
     Flush();
 }
@@ -124,7 +123,7 @@ void EventJournal::Append(std::string_view service, std::string_view name, std::
     row.Parameters = std::move(parametersJson);
     queue_.push_back(std::move(row));
     ++queuedSerial_;
-    if (std::chrono::steady_clock::now() - lastCommit_ >= interval_) Flush();
+    Flush();
 }
 
 void EventJournal::Flush() {
@@ -132,7 +131,6 @@ void EventJournal::Flush() {
     queue_.clear();
     if (!writing_.empty()) CommitQueued();
     committedSerial_ = queuedSerial_;
-    lastCommit_ = std::chrono::steady_clock::now();
 }
 #endif
 

@@ -4,6 +4,7 @@
 // at most once per commit interval (a second), in one transaction, so the frame never waits on the
 // disk and a killed process loses at most the last interval's events: the journal store leaves the
 // file with or without the whole last commit, never half of it.
+// The browser build has no threads: there each event is committed as it comes, on the game's thread.
 //
 // The file is bounded: past kMaxRows rows the oldest go first. The built-in player makes about 150
 // events an hour (starts, results, fevers, milestones), some 30 KB of file: the bound holds hundreds
@@ -97,9 +98,6 @@ class EventJournal {
     bool stop_ = false;
     std::string lastError_;
     std::thread writer_;
-#ifdef __EMSCRIPTEN__
-    std::chrono::steady_clock::time_point lastCommit_;
-#endif
 };
 
 // The three services, as the desktop has them: everything they are told goes to the journal.

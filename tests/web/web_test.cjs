@@ -206,6 +206,16 @@ async function main() {
     await firstFrame(page, base);
     s = await status(page);
     check(s.stagesCleared >= 1, `stages cleared after the reload: ${s.stagesCleared}`);
+    // The analytics journal came back from lasting storage too, with the win in it (in the file or
+    // its write-ahead log; SQLite keeps the text of a row as it is).
+    const journal = await page.evaluate(() => {
+      let text = '';
+      for (const f of ['/persist/analytics.db', '/persist/analytics.db-wal'])
+        if (FS.analyzePath(f).exists) text += new TextDecoder('latin1').decode(FS.readFile(f));
+      return { bytes: text.length, clear: text.includes('STAGE_CLEAR'), start: text.includes('STAGE_START') };
+    });
+    check(journal.clear && journal.start,
+          `the analytics journal kept the stage's start and clear across the reload (${journal.bytes} bytes)`);
     await new Promise(r => setTimeout(r, 1500));
     await shot(page, '5-reloaded.png');
 
