@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then in the plain debug build. Exits non-zero if either run fails.
+# UndefinedBehaviorSanitizer, then in the plain debug build; then builds the browser version and
+# tests it in headless Chromium. Exits non-zero if any of them fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +24,8 @@ for preset in ci-sanitize ci-debug; do
   echo "=== $preset tests"
   ctest --preset "$preset" -j"$jobs" --timeout 300 || status=1
 done
+# Last, the browser build in headless Chromium (docs/WEB.md); its libraries are built once into a
+# cache and reused.
+echo "=== web build and browser test"
+./scripts/web-test.sh -j"$jobs" || status=1
 exit $status

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/decimal_text.h"
 #include "engine/audio/note.h"
 #include "engine/audio/synth_voice.h"
 #include "engine/core/json_depth.h"
@@ -182,9 +183,7 @@ Note ParseNote(const json& value, const std::string& where, bool noise) {
 
 std::optional<double> ParseDecimal(std::string_view text) {
     double v = 0.0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (!engine::ReadWholeDecimal(text, v)) return std::nullopt;
     return v;
 }
 

@@ -2,6 +2,9 @@
 #include "engine/core/json_depth.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace engine::json_detail {
@@ -64,6 +67,7 @@ void FailWrite(const Path* path, std::string_view problem) {
     throw JsonError(Describe(path) + ": " + std::string(problem));
 }
 
+#ifndef __EMSCRIPTEN__
 double WidenFloat(float value) {
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -72,6 +76,20 @@ double WidenFloat(float value) {
     std::from_chars(buffer, end, widened);
     return widened;
 }
+#else
+// The browser build's standard library (Emscripten's libc++ 13) has no floating-point to_chars: the
+// shortest decimal that reads back as the same float is found by precision, which gives the same
+// digits (the correctly rounded ones of the least precision that round-trips).
+double WidenFloat(float value) {
+    if (!std::isfinite(value)) return value;
+    char buffer[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
+        if (std::strtof(buffer, nullptr) == value) return std::strtod(buffer, nullptr);
+    }
+    return value;
+}
+#endif
 
 Json Parse(std::string_view text) {
     if (auto problem = JsonNestingProblem(text); !problem.empty())

@@ -1,5 +1,8 @@
 #include "engine/net/http_post.h"
 
+// The browser build has its own (http_post_browser.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -64,3 +67,5 @@ HttpResult HttpPost(const std::string& url, const std::string& body, const std::
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

@@ -85,4 +85,13 @@ bool DisplayAvailable();
 // to the target frame rate).
 void RunWindowed(Engine& engine, Window& window, const FrameDeltaFn& delta = nullptr);
 
+#ifdef __EMSCRIPTEN__
+// The browser's driver: one engine frame per requestAnimationFrame, with the events pumped before
+// each. It returns at once, leaving the page to call the frames; the engine (and whatever it uses)
+// must live on, and afterFrame runs after each frame. While the page is hidden or minimised the game
+// is paused (no frames run and the hidden span is not counted as time); an unfocused but visible page
+// plays on. Quit ends the frames, then onQuit runs.
+void RunInBrowser(Engine& engine, std::function<void()> afterFrame, std::function<void()> onQuit);
+#endif
+
 }  // namespace engine

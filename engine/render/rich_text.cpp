@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/decimal_text.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -29,9 +30,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-    if (s.empty()) return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
+    return engine::ReadWholeDecimal(s, out);
 }
 
 int HexDigit(char c) {

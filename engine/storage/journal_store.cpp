@@ -53,6 +53,7 @@ struct JournalStore::Impl {
     std::vector<std::string> fields;
     sqlite3* db = nullptr;
     std::string insertSql, selectSql;
+    std::function<void()> committed;
 
     ~Impl() { sqlite3_close(db); }
 
@@ -116,6 +117,10 @@ std::unique_ptr<JournalStore> JournalStore::Open(const std::string& path, const 
 JournalStore::JournalStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 JournalStore::~JournalStore() = default;
 
+void JournalStore::SetCommitListener(std::function<void()> listener) {
+    impl_->committed = std::move(listener);
+}
+
 const std::string& JournalStore::Path() const {
     return impl_->path;
 }
@@ -153,6 +158,7 @@ void JournalStore::Append(const std::vector<JournalStoreRow>& rows, int64_t maxR
         sqlite3_exec(m.db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    if (m.committed) m.committed();
 }
 
 std::vector<JournalStoreRow> JournalStore::ReadAfter(int64_t afterId, int64_t limit) const {
@@ -182,6 +188,7 @@ void JournalStore::DeleteUpTo(int64_t lastId) {
     const int rc = sqlite3_step(q.Get());
     if (rc != SQLITE_DONE)
         throw JournalStoreError("the journal " + m.path + " cannot be written: " + JournalStoreMessage(m.db, rc));
+    if (m.committed) m.committed();
 }
 
 int64_t JournalStore::RowCount() const {

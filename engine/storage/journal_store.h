@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,10 @@ class JournalStore {
     std::vector<JournalStoreRow> ReadAfter(int64_t afterId, int64_t limit) const;
     void DeleteUpTo(int64_t lastId);
     int64_t RowCount() const;
+
+    // Called after every write that was committed (never for a refused one), on the writing thread;
+    // the browser build copies the file to lasting storage then. Null: none.
+    void SetCommitListener(std::function<void()> listener);
 
     const std::string& Path() const;
 

@@ -105,6 +105,7 @@ struct KvStore::Impl {
     Statement copy;
     Statement same;
     bool inTransaction = false;
+    std::function<void()> committed;
 
     ~Impl() {
         // Statements must go before the connection they belong to.
@@ -264,6 +265,9 @@ struct KvStore::Impl {
             Fail(std::string(doing) + " '" + key +
                  "' failed, the previous value is kept: " + Describe(db, rc));
         }
+        // Outside a transaction the step was its own commit: it is on the file now. Inside one,
+        // nothing is until the transaction commits, which tells the listener then.
+        if (committed && !inTransaction) committed();
     }
 };
 
@@ -442,6 +446,7 @@ void KvStore::Transaction::Commit() {
     store.impl_->Exec("COMMIT", "committing");
     open = false;
     store.impl_->inTransaction = false;
+    if (store.impl_->committed) store.impl_->committed();
 }
 
 void KvStore::Flush() {
@@ -451,6 +456,10 @@ void KvStore::Flush() {
     if (int rc = sqlite3_db_cacheflush(db); rc != SQLITE_OK)
         impl_->Fail("writing out the store failed: " + Describe(db, rc));
     sqlite3_db_release_memory(db);
+}
+
+void KvStore::SetCommitListener(std::function<void()> listener) {
+    impl_->committed = std::move(listener);
 }
 
 const std::string& KvStore::Path() const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -100,6 +101,10 @@ class KvStore {
     // still holds and lets go of its page cache. Every Set is already durable when it returns, so
     // this never loses or adds anything. Throws KvStoreError when SQLite cannot write.
     void Flush();
+
+    // Called after every write that was committed (never for a refused one), on the writing thread;
+    // the browser build copies the file to lasting storage then. Null: none.
+    void SetCommitListener(std::function<void()> listener);
 
     const std::string& Path() const;
 

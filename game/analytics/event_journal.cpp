@@ -73,9 +73,12 @@ EventJournal::EventJournal(const std::string& path, std::chrono::milliseconds co
     } catch (const engine::JournalStoreError& e) {
         throw EventJournalError(EventJournalMessage(e));
     }
+#ifndef __EMSCRIPTEN__
     writer_ = std::thread([this] { WriterLoop(); });
+#endif
 }
 
+#ifndef __EMSCRIPTEN__
 EventJournal::~EventJournal() {
     {
         std::lock_guard lock(queueMutex_);
@@ -102,6 +105,38 @@ void EventJournal::Flush() {
     flushAsked_ = true;
     wake_.notify_all();
     committed_.wait(lock, [&] { return committedSerial_ >= target || stop_; });
+}
+#else
+// The browser build has no threads: the game's own thread commits each event as it comes. Events
+// are rare (a few a minute) and the file is in memory until the page copies it out, so a commit on
+// the frame costs nothing that shows; and a tab closed without warning loses none, where a
+// commit interval would lose its last one (the page cannot finish copying while it goes away).
+EventJournal::~EventJournal() {
+    Flush();
+}
+
+void EventJournal::Append(std::string_view service, std::string_view name, std::string parametersJson) {
+    JournalRow row;
+    row.Time = JournalNow();
+    row.Service = service;
+    row.Name = name;
+    row.Parameters = std::move(parametersJson);
+    queue_.push_back(std::move(row));
+    ++queuedSerial_;
+    Flush();
+}
+
+void EventJournal::Flush() {
+    for (JournalRow& r : queue_) writing_.push_back(std::move(r));
+    queue_.clear();
+    if (!writing_.empty()) CommitQueued();
+    committedSerial_ = queuedSerial_;
+}
+#endif
+
+void EventJournal::SetCommitListener(std::function<void()> listener) {
+    std::lock_guard db(dbMutex_);
+    store_->SetCommitListener(std::move(listener));
 }
 
 void EventJournal::WriterLoop() {

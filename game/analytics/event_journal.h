@@ -4,6 +4,7 @@
 // at most once per commit interval (a second), in one transaction, so the frame never waits on the
 // disk and a killed process loses at most the last interval's events: the journal store leaves the
 // file with or without the whole last commit, never half of it.
+// The browser build has no threads: there each event is committed as it comes, on the game's thread.
 //
 // The file is bounded: past kMaxRows rows the oldest go first. The built-in player makes about 150
 // events an hour (starts, results, fevers, milestones), some 30 KB of file: the bound holds hundreds
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -67,6 +69,9 @@ class EventJournal {
     void DeleteUpTo(int64_t lastId);
     int64_t RowCount() const;
     const std::string& Path() const { return path_; }
+    // Called after each commit of events to the file (on the committing thread), as the journal
+    // store's listener; the browser copies the file to lasting storage then.
+    void SetCommitListener(std::function<void()> listener);
     // Errors the writer met (the disk full, the file gone), the last one; empty when none.
     std::string LastWriteError() const;
 

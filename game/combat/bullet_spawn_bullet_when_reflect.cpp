@@ -12,11 +12,9 @@ namespace game {
 void BulletSpawnBulletWhenReflect::OnReflect(engine::Vec2 position) {
     if (!EffectGateOpen(UnlockBy)) return;
     // Ties keep the earlier monster of the list.
-    auto open = Monster::MonsterContainer |
-                std::views::filter([](const Monster* m) { return m->IsOpenTarget(); });
-    Monster* nearest = TesselLib::Extensions::MinBy(open, [position](const Monster* m) {
-        return engine::Vec2::Distance(m->GetObject().Position(), position);
-    });
+    Monster* nearest = TesselLib::Extensions::MinByWhere(
+        Monster::MonsterContainer, [](const Monster* m) { return m->IsOpenTarget(); },
+        [position](const Monster* m) { return engine::Vec2::Distance(m->GetObject().Position(), position); });
     if (!nearest) return;
     SpawnBullet(GetEngine(), spawnBullet, position).Init(nearest);
 }

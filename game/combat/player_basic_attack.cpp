@@ -36,16 +36,14 @@ bool PlayerBasicAttack::Firing() {
 }
 
 Monster* PlayerBasicAttack::FindTarget() {
-    auto open =
-        Monster::MonsterContainer | std::views::filter([](const Monster* m) { return m->IsOpenTarget(); });
-    return TesselLib::Extensions::MinBy(open, Height);
+    return TesselLib::Extensions::MinByWhere(
+        Monster::MonsterContainer, [](const Monster* m) { return m->IsOpenTarget(); }, Height);
 }
 
 Monster* PlayerBasicAttack::FindLastTarget() {
     // Booked to die is fine for the fall-back; dead is not: a shot at a dead monster is wasted.
-    auto alive =
-        Monster::MonsterContainer | std::views::filter([](const Monster* m) { return m->IsTarget(); });
-    return TesselLib::Extensions::MaxBy(alive, Height);
+    return TesselLib::Extensions::MaxByWhere(
+        Monster::MonsterContainer, [](const Monster* m) { return m->IsTarget(); }, Height);
 }
 
 void PlayerBasicAttack::CheckReserve() {

@@ -39,4 +39,38 @@ auto MaxBy(Seq&& enumerable, F&& valueFunc) {
     return best;
 }
 
+// The same over the elements that keep answers true for, without a filtered view (which the browser
+// build's standard library lacks).
+template <std::ranges::input_range Seq, class Keep, class F>
+auto MinByWhere(Seq&& enumerable, Keep&& keep, F&& valueFunc) {
+    using T = std::ranges::range_value_t<Seq>;
+    T best{};
+    float bestValue = kMaxFloat;
+    for (auto&& e : enumerable) {
+        if (!keep(e)) continue;
+        float v = float(valueFunc(e));
+        if (v < bestValue) {
+            best = e;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+template <std::ranges::input_range Seq, class Keep, class F>
+auto MaxByWhere(Seq&& enumerable, Keep&& keep, F&& valueFunc) {
+    using T = std::ranges::range_value_t<Seq>;
+    T best{};
+    float bestValue = -kMaxFloat;
+    for (auto&& e : enumerable) {
+        if (!keep(e)) continue;
+        float v = float(valueFunc(e));
+        if (v > bestValue) {
+            best = e;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
 }  // namespace TesselLib::Extensions

@@ -37,7 +37,12 @@ class SelectRandomNView {
 
         Iterator() = default;
         Iterator(Source* source, IRandom* random, int count) : source_(source), random_(random) {
+#ifndef __EMSCRIPTEN__
             totalCount_ = int(std::ranges::distance(*source_));  // a non-sized source is walked once to count
+#else
+            // The browser build's standard library (libc++ 13) has no ranges::distance.
+            totalCount_ = int(std::distance(std::ranges::begin(*source_), std::ranges::end(*source_)));
+#endif
             selectCount_ = count;
             it_ = std::ranges::begin(*source_);
             Seek();

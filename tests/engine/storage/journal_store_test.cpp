@@ -159,5 +159,21 @@ TEST_F(JournalStoreTest, RefusesDamagedAndForeignFilesByNameAndLeavesThemAsTheyA
     EXPECT_EQ(JournalStore::Open(foreign, "rows", {"other"})->ReadAfter(0, -1).at(0).Fields[0], "theirs");
 }
 
+// The browser copies the journal's file to lasting storage when told that rows were committed: each
+// append and delete is heard once, after another reader sees it; a refused append is not heard.
+TEST_F(JournalStoreTest, TellsTheCommitListenerAfterEachCommittedChangeOnly) {
+    auto store = JournalStore::Open(File(), "rows", kJournalTestFields);
+    auto reader = JournalStore::Open(File(), "rows", kJournalTestFields);
+    std::vector<int64_t> seen;  // the rows a second connection counts at each call
+    store->SetCommitListener([&] { seen.push_back(reader->RowCount()); });
+    store->Append(JournalTestRows(0, 3));
+    store->Append(JournalTestRows(3, 4), 5);
+    auto wrong = JournalTestRows(7, 2);
+    wrong[1].Fields.pop_back();
+    EXPECT_THROW(store->Append(wrong), JournalStoreError);
+    store->DeleteUpTo(store->ReadAfter(0, 1).at(0).Id);
+    EXPECT_EQ(seen, (std::vector<int64_t>{3, 5, 4}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -269,6 +270,56 @@ TEST_F(KvStoreTest, PathsThatCannotHoldAStoreAreReported) {
     }
     EXPECT_FALSE(fs::exists(missingDir));
     EXPECT_TRUE(fs::is_directory(aDirectory));
+}
+
+// The browser copies the store's file to lasting storage when told that a write was committed: the
+// listener must hear of every write, each once, and only after another reader can see it.
+TEST_F(KvStoreTest, TellsTheCommitListenerAfterEachWriteIsVisibleToOtherReaders) {
+    auto store = KvStore::Open(DbPath());
+    auto reader = KvStore::Open(DbPath());
+    std::vector<std::string> seen;  // what a second connection reads at each call
+    store->SetCommitListener([&] { seen.push_back(reader->GetString("name", "<absent>")); });
+    struct Write {
+        std::function<void(KvStore&)> run;
+        std::string visible;
+    };
+    const std::vector<Write> writes = {
+        {[](KvStore& s) { s.SetString("name", "paw"); }, "paw"},
+        {[](KvStore& s) { s.SetInt("coins", 3); }, "paw"},
+        {[](KvStore& s) { s.SetString("name", "claw"); }, "claw"},
+        {[](KvStore& s) { s.DeleteKey("name"); }, "<absent>"},
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        writes[i].run(*store);
+        ASSERT_EQ(seen.size(), i + 1) << "write " << i;
+        EXPECT_EQ(seen[i], writes[i].visible) << "write " << i;
+    }
+    // Reads commit nothing.
+    store->GetString("name");
+    store->HasKey("coins");
+    EXPECT_EQ(seen.size(), writes.size());
+    // Writes inside a transaction are on the file only once it commits, and only then is it told;
+    // one rolled back tells nothing.
+    {
+        KvStore::Transaction merge(*store);
+        store->SetString("name", "whisker");
+        store->SetInt("coins", 5);
+        EXPECT_EQ(seen.size(), writes.size());
+        merge.Commit();
+    }
+    ASSERT_EQ(seen.size(), writes.size() + 1);
+    EXPECT_EQ(seen.back(), "whisker");
+    {
+        KvStore::Transaction abandoned(*store);
+        store->SetString("name", "tail");
+    }
+    EXPECT_EQ(seen.size(), writes.size() + 1);
+    EXPECT_EQ(reader->GetString("name"), "whisker");
+    // Without a listener the store writes as before.
+    store->SetCommitListener(nullptr);
+    store->SetInt("coins", 4);
+    EXPECT_EQ(seen.size(), writes.size() + 1);
+    EXPECT_EQ(reader->GetInt("coins"), 4);
 }
 
 }  // namespace
