@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/json/json.h"
 #include "engine/platform/drivers.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -37,6 +38,7 @@
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_scene.h"
+#include "game/stages/progress_store.h"
 #include "game/stages/stage_data_holder.h"
 #include "game/stages/storage.h"
 
@@ -63,6 +65,7 @@ struct WebGame {
     game::ProjectileCounts projectiles;
     engine::Weak<game::BattleAutoplay> bot;
     std::string status = "{}";
+    std::string movedTo;  // where an unusable stored file was moved at start; empty when none was
     bool firstFrame = true;
 };
 
@@ -107,6 +110,10 @@ uint32_t WebClockSeed() {
     return uint32_t(x >> 32) ^ uint32_t(x);
 }
 
+std::string QuotedForStatus(const std::string& text) {
+    return engine::Json(text).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+}
+
 // A small read-only account for the page's tests, made when asked (never per frame): frames run, the
 // scene, whether the board takes a touch, its totals, the largest chain on it (where to press, in
 // the canvas's CSS pixels), the stored progress and the built-in player's result.
@@ -136,10 +143,11 @@ std::string WebStatus(WebGame& g) {
     if (const game::BattleAutoplay* b = g.bot.Get()) autoplay = b->Summary().result;
     return fmt::format(
         R"({{"frame":{},"scene":"{}","board":{},"touchable":{},"cellsDestroyed":{},"chains":{},"releases":{},)"
-        R"("largestChain":{},"stagesCleared":{},"autoplay":"{}","pixelRatio":{:.3f}}})",
+        R"("largestChain":{},"stagesCleared":{},"autoplay":"{}","pixelRatio":{:.3f},"notice":{},"movedTo":{}}})",
         g.engine.GetTime().frameCount, g.engine.SceneName(), cells ? "true" : "false", touchable ? "true" : "false",
         stats.CellsDestroyed, stats.Chains, stats.Releases, chain, game::Storage::GetStageProgression().Stages.size(),
-        autoplay, ratio);
+        autoplay, ratio, QuotedForStatus(game::Storage::Notice()),
+        QuotedForStatus(g.movedTo));
 }
 
 int StartWebGame(const WebOptions& options) {
@@ -158,18 +166,17 @@ int StartWebGame(const WebOptions& options) {
             return 2;
         }
     }
-    // As on the desktop, a stored file that cannot be opened or fails its check is left as it is and
-    // the game does not start over it.
+    // As on the desktop, a stored file that cannot be used never stops the game: it is moved aside in
+    // the lasting storage, what can be read of it is carried over, and the first screen says so.
     const std::string storePath = std::string(kWebStoreDir) + "/" + kWebProgressFile;
-    try {
-        g->store = engine::KvStore::Open(storePath);
-    } catch (const engine::KvStoreError& e) {
-        ShowOnPage("the stored progress cannot be used: " + std::string(e.what()) +
-                   ". Clear this site's stored data to start with fresh progress.");
-        return 1;
-    }
+    game::OpenedProgressStore opened = game::OpenProgressStore(storePath);
+    game::UseProgressStore(opened);
+    g->store = std::move(opened.store);
     g->store->SetCommitListener(PersistAfterCommit);
-    game::Storage::Use(g->store.get());
+    g->movedTo = opened.movedTo;
+    if (!game::Storage::Notice().empty()) engine::log::InfoF("web", "{}", game::Storage::Notice());
+    // The move and the fresh store happened before anything listened for commits.
+    if (!opened.movedTo.empty()) PersistAfterCommit();
     engine::log::InfoF("web", "stored progress in {}: {} stage(s) cleared", storePath,
                        game::Storage::GetStageProgression().Stages.size());
     try {

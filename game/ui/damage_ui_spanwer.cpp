@@ -1,5 +1,6 @@
 #include "game/ui/damage_ui_spanwer.h"
 
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -65,19 +66,25 @@ engine::Vec2 DamageUISpanwer::FreeStart(engine::Vec2 ui) const {
     // would cut it in half.
     const float screenWidth = engine::ui::UiScreenSize(GetEngine()).x;
     const float half = kNumberGap.x * 0.5f;
+    // When a burst takes every spot, the spot crowded by the fewest recent numbers is the most
+    // readable; a number dropped back on the hit itself would pile onto the ones there.
+    engine::Vec2 best = ui;
+    int bestCrowd = INT_MAX;
     for (const engine::Vec2 spot : kDamageNumberSpots) {
         const engine::Vec2 at = ui + spot;
         if (spot.x != 0.0f && (at.x < half || at.x > screenWidth - half)) continue;
-        bool crowded = false;
+        int crowd = 0;
         for (const RecentNumber& r : recent)
             if (now - r.time < kSpreadSeconds && std::abs(r.ui.x - at.x) < kNumberGap.x &&
                 std::abs(r.ui.y - at.y) < kNumberGap.y)
-                crowded = true;
-        if (!crowded) return at;
+                ++crowd;
+        if (crowd == 0) return at;
+        if (crowd < bestCrowd) {
+            bestCrowd = crowd;
+            best = at;
+        }
     }
-    // Every spot is taken: a burst this big overlaps somewhere; the place of the hit is the least
-    // misleading.
-    return ui;
+    return best;
 }
 
 void DamageUISpanwer::Remember(engine::Vec2 ui) {

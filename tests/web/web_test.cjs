@@ -6,7 +6,7 @@
 //      check through the game's read-only status that its cells were destroyed; then the mouse
 //   3. win stage 1 with the built-in player (?autoplay=1&seed=1&stage=1)
 //   4. reload and check the win is still stored
-//   5. damage the stored progress file and check the page refuses it and leaves it untouched
+//   5. damage the stored progress file and check the game starts anyway, the file moved aside as it was
 // Screenshots of each step go to the output folder; the sizes and times to its results.json.
 //
 //   node tests/web/web_test.cjs <page folder> <output folder>
@@ -219,7 +219,8 @@ async function main() {
     await new Promise(r => setTimeout(r, 1500));
     await shot(page, '5-reloaded.png');
 
-    // 5. A damaged stored file: the game does not start over it and leaves it as it is.
+    // 5. A damaged stored file: as on the desktop the game still starts, on fresh progress, with the
+    // old file moved aside byte for byte and the first screen saying where it went.
     const damaged = await page.evaluate(() => new Promise(resolve => {
       const bytes = new Uint8Array(8192);
       for (let i = 0; i < bytes.length; ++i) bytes[i] = (i * 37 + 11) & 255;
@@ -228,22 +229,33 @@ async function main() {
       FS.syncfs(false, err => resolve({ error: String(err || ''), sum: bytes.reduce((a, b) => (a * 31 + b) >>> 0, 7) }));
     }));
     check(damaged.error === '', `a damaged progress file stored (${damaged.error})`);
-    await page.goto(base, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.getElementById('message').textContent !== '' ||
-                                     window.chainpawFirstFrameAt !== undefined, { timeout: 60000 });
-    const refusal = await page.evaluate(() => document.getElementById('message').textContent);
-    check(/stored progress cannot be used/.test(refusal) && /untouched/.test(refusal),
-          `the page refuses the damaged file: "${refusal}"`);
-    const after = await page.evaluate(() => {
-      const bytes = FS.readFile('/persist/progress.db');
-      return { size: bytes.length, sum: bytes.reduce((a, b) => (a * 31 + b) >>> 0, 7) };
-    });
-    check(after.size === 8192 && after.sum === damaged.sum, `the damaged file is left as it was (${after.size} bytes)`);
+    await firstFrame(page, base);
+    s = await status(page);
+    check(/damaged-\d{4}-\d\d-\d\dT/.test(s.movedTo), `the damaged file was moved aside to "${s.movedTo}"`);
+    check(s.notice.includes(s.movedTo.split('/').pop()), `the first screen tells the player where: "${s.notice}"`);
+    const moved = await page.evaluate(where => {
+      const sum = f => FS.readFile(f).reduce((a, b) => (a * 31 + b) >>> 0, 7);
+      return { size: FS.readFile(where).length, sum: sum(where), fresh: FS.analyzePath('/persist/progress.db').exists };
+    }, s.movedTo);
+    check(moved.size === 8192 && moved.sum === damaged.sum && moved.fresh,
+          `the moved file holds the damaged bytes as they were (${moved.size} bytes), a fresh store took its place`);
+    await new Promise(r => setTimeout(r, 1500));
+    const held = await status(page);
+    check(held.scene === 'Start' && held.frame > 30,
+          `the game runs and holds its first screen for the player to read (${held.scene}, frame ${held.frame})`);
     await shot(page, '6-damaged-store.png');
+    // The move itself reached lasting storage: after another reload the old file is still kept aside
+    // and the fresh store opens as it is, with nothing more to say.
+    await page.waitForFunction(() => !window.chainpaw.persistence().inFlight, { timeout: 10000 });
+    await firstFrame(page, base);
+    const again = await status(page);
+    const kept = await page.evaluate(where => FS.analyzePath(where).exists, s.movedTo);
+    check(kept && again.notice === '' && again.movedTo === '',
+          `after another reload the moved file is kept (${kept}) and the fresh store opens quietly ("${again.notice}")`);
 
-    // The refusal of the damaged file is the one error the page is meant to report.
+    // The damaged file's report in the log is the one error the page is meant to show.
     const errors = consoleLines.filter(l => (l.startsWith('error') || l.startsWith('pageerror')) &&
-                                            !/stored progress cannot be used/.test(l));
+                                            !/\[storage\]|storage:/.test(l));
     check(errors.length === 0, `no errors on the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     fs.writeFileSync(path.join(outDir, 'console.txt'), consoleLines.join('\n') + '\n');
   } finally {

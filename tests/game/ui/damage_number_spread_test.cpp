@@ -2,6 +2,7 @@
 // it lands, and numbers that start together kept off each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,6 +68,26 @@ TEST(DamageNumberLook, NumbersStartingTogetherOnOneMonsterStayApart) {
                 EXPECT_LT(engine::Vec2::Distance(b, {500, 900}), 320.0f);
             }
     }
+}
+
+// A final salvo of more hits than there are places beside the monster: they share the places evenly
+// instead of piling onto the hit into one unreadable blob.
+TEST(DamageNumberLook, ABurstLargerThanEveryPlaceSharesThePlacesEvenly) {
+    SpreadScene h;
+    const int hits = 40;
+    h.s.CallInFrame([&] {
+        for (int i = 0; i < hits; ++i) h.Model().OnDamage.Raise(10, {500, 900});
+    });
+    auto shown = h.Shown();
+    ASSERT_EQ(int(shown.size()), hits);
+    int mostOnOnePlace = 0;
+    for (const game::DamageUI* a : shown) {
+        int same = 0;
+        for (const game::DamageUI* b : shown)
+            if (engine::Vec2::Distance(SpreadScene::At(a), SpreadScene::At(b)) < 1.0f) ++same;
+        mostOnOnePlace = std::max(mostOnOnePlace, same);
+    }
+    EXPECT_LE(mostOnOnePlace, 3);
 }
 
 // By a monster at either edge, the numbers moved aside stay on the screen.
