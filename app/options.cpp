@@ -15,7 +15,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.footer(
         "Exit codes: 0 all well; 1 the game could not run (data, display, a scene); 2 a refused command "
         "line, or the game is already running with the data folder; 3 the game ran but progress could "
-        "not be saved (a read-only data folder, a failed write).");
+        "not be saved (a read-only data folder, a failed write); 4 a replay made with other game data, "
+        "refused.");
     cli.add_flag(
         "--headless", out.headless,
         "Run without a window or audio device, at a fixed 1/60 s per frame (drawn only for --screenshot)");
