@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/ui/canvas.h"
 #include "game/battle/battle_model.h"
+#include "game/ui/hud_animations.h"
 #include "game/ui/ui_space.h"
 
 namespace game {
@@ -51,12 +52,18 @@ DamageUI* DamageUISpanwer::Create() {
     return number;
 }
 
+static_assert(DamageUISpanwer::kSpreadSeconds == hud::kDamageNumberSeconds,
+              "a number keeps others off its place for as long as it shows");
+
 namespace {
 // Where a crowded number may start instead, nearest first, in UI units (y up): above, then to either
 // side half a row up, then further rows.
 constexpr engine::Vec2 kDamageNumberSpots[] = {
     {0, 0},     {0, 60},   {-140, 30}, {140, 30}, {0, 120},  {-140, 90},  {140, 90},   {-140, -30},
     {140, -30}, {0, -60},  {0, 180},   {-140, 150}, {140, 150}, {-280, 60}, {280, 60}, {0, 240},
+    // A salvo of a shot every few frames keeps a dozen and more numbers up at once.
+    {-280, 0},  {280, 0},  {-140, 210}, {140, 210}, {-280, 120}, {280, 120}, {0, 300},  {-280, 180},
+    {280, 180},
 };
 }  // namespace
 
@@ -73,11 +80,15 @@ engine::Vec2 DamageUISpanwer::FreeStart(engine::Vec2 ui) const {
     for (const engine::Vec2 spot : kDamageNumberSpots) {
         const engine::Vec2 at = ui + spot;
         if (spot.x != 0.0f && (at.x < half || at.x > screenWidth - half)) continue;
+        // Every number rises at the same pace, so one that starts clear of where an earlier one has
+        // risen to stays clear of it for the rest of its life.
         int crowd = 0;
-        for (const RecentNumber& r : recent)
-            if (now - r.time < kSpreadSeconds && std::abs(r.ui.x - at.x) < kNumberGap.x &&
-                std::abs(r.ui.y - at.y) < kNumberGap.y)
-                ++crowd;
+        for (const RecentNumber& r : recent) {
+            const double age = now - r.time;
+            if (age >= kSpreadSeconds) continue;
+            const float risenY = r.ui.y + float(age) * (hud::kDamageNumberRise / hud::kDamageNumberSeconds);
+            if (std::abs(r.ui.x - at.x) < kNumberGap.x && std::abs(risenY - at.y) < kNumberGap.y) ++crowd;
+        }
         if (crowd == 0) return at;
         if (crowd < bestCrowd) {
             bestCrowd = crowd;

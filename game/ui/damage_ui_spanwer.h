@@ -22,10 +22,11 @@ class DamageUISpanwer : public engine::Component {
     static constexpr int kDefaultCapacity = 10;
     static constexpr int kMaxSize = 10000;
     static constexpr float kHealScatter = 0.5f;  // world units around the anchor
-    // Two numbers whose starts are closer than this on both axes (UI units) would overlap.
+    // Two numbers closer than this on both axes (UI units) overlap.
     static constexpr engine::Vec2 kNumberGap{140.0f, 60.0f};
-    // For how long (game seconds) a started number still keeps the next ones off its place.
-    static constexpr float kSpreadSeconds = 0.6f;
+    // For how long (game seconds) a started number keeps the next ones off the place it has risen to:
+    // as long as it shows.
+    static constexpr float kSpreadSeconds = 0.8f;
 
     std::string prefab;  // the number's template; its root carries a DamageUI
     engine::Weak<engine::Object> healAnchor;
@@ -56,7 +57,7 @@ class DamageUISpanwer : public engine::Component {
     engine::Vec2 FreeStart(engine::Vec2 ui) const;
     void Remember(engine::Vec2 ui);
 
-    std::array<RecentNumber, 24> recent{};
+    std::array<RecentNumber, 64> recent{};  // more than a final salvo shows at once
     size_t nextRecent = 0;
     int seenHurts = 0;
 

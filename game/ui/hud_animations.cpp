@@ -106,7 +106,7 @@ std::shared_ptr<const engine::AnimatorController> DamageNumberController(float d
     play.Name = "Play";
     play.Length = duration;
     AddScale(play, "Text", Keys({{0, 1.5f}, {0.12f, 1.0f}}));
-    play.AddCustomTrack("Text", UiAnimProps::kOffsetY, Keys({{0, 0}, {duration, 90}}));
+    play.AddCustomTrack("Text", UiAnimProps::kOffsetY, Keys({{0, 0}, {duration, kDamageNumberRise}}));
     play.AddTrack("Text", AnimProperty::ColorA, Keys({{0, 1}, {duration * 0.6f, 1}, {duration, 0}}));
     c->AddClip(std::move(play));
     c->AddLayer("Base").AddState("Play", "Play");

@@ -30,6 +30,8 @@ std::shared_ptr<const engine::AnimClip> CountPopClip();
 std::shared_ptr<const engine::AnimClip> NoticeClip(float length);
 
 inline constexpr float kDamageNumberSeconds = 0.8f;
+// How far (UI units) a damage number rises over its life, at an even pace.
+inline constexpr float kDamageNumberRise = 90.0f;
 inline constexpr float kStarRise = 60.0f;
 
 }  // namespace game::hud

@@ -8,6 +8,7 @@
 
 #include "game/ui/damage_ui.h"
 #include "game/ui/damage_ui_spanwer.h"
+#include "game/ui/hud_animations.h"
 #include "hud_fixture.h"
 
 using hud_test::HudScene;
@@ -88,6 +89,34 @@ TEST(DamageNumberLook, ABurstLargerThanEveryPlaceSharesThePlacesEvenly) {
         mostOnOnePlace = std::max(mostOnOnePlace, same);
     }
     EXPECT_LE(mostOnOnePlace, 3);
+}
+
+// Hits landing one after another on one monster: each number starts clear of where the earlier one
+// has risen to by then, not only of where it started.
+TEST(DamageNumberLook, AHitAMomentLaterStartsClearOfWhereTheEarlierNumberHasRisenTo) {
+    for (float delay : {0.1f, 0.3f, 0.5f}) {
+        SCOPED_TRACE(delay);
+        SpreadScene h;
+        h.s.CallInFrame([&] { h.Model().OnDamage.Raise(3, {500, 900}); });
+        const engine::Vec2 first = SpreadScene::At(h.Shown()[0]);
+        const double raisedAt = h.s.e.GetTime().time;
+        h.RunSeconds(delay);
+        double secondAt = 0;
+        h.s.CallInFrame([&] {
+            secondAt = h.s.e.GetTime().time;
+            h.Model().OnDamage.Raise(4, {500, 900});
+        });
+        game::DamageUI* later = nullptr;
+        for (game::DamageUI* d : h.Shown())
+            if (d->text->text == "-4") later = d;
+        ASSERT_NE(later, nullptr);
+        const engine::Vec2 second = SpreadScene::At(later);
+        const float risen = float(secondAt - raisedAt) * game::hud::kDamageNumberRise / game::hud::kDamageNumberSeconds;
+        EXPECT_TRUE(std::abs(second.x - first.x) >= game::DamageUISpanwer::kNumberGap.x ||
+                    std::abs(second.y - (first.y + risen)) >= game::DamageUISpanwer::kNumberGap.y)
+            << "the second starts at " << second.x << "," << second.y << "; the first has risen to " << first.x
+            << "," << first.y + risen;
+    }
 }
 
 // By a monster at either edge, the numbers moved aside stay on the screen.
