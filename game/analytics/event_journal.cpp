@@ -42,6 +42,15 @@ double JournalNow() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+JournalRow NewRow(std::string_view service, std::string_view name, std::string parametersJson) {
+    JournalRow row;
+    row.Time = JournalNow();
+    row.Service = service;
+    row.Name = name;
+    row.Parameters = std::move(parametersJson);
+    return row;
+}
+
 }  // namespace
 
 std::string EventJournal::ParametersJson(const std::vector<AnalyticsParameter>& parameters) {
@@ -89,11 +98,7 @@ EventJournal::~EventJournal() {
 }
 
 void EventJournal::Append(std::string_view service, std::string_view name, std::string parametersJson) {
-    JournalRow row;
-    row.Time = JournalNow();
-    row.Service = service;
-    row.Name = name;
-    row.Parameters = std::move(parametersJson);
+    JournalRow row = NewRow(service, name, std::move(parametersJson));
     std::lock_guard lock(queueMutex_);
     queue_.push_back(std::move(row));
     ++queuedSerial_;
@@ -116,11 +121,7 @@ EventJournal::~EventJournal() {
 }
 
 void EventJournal::Append(std::string_view service, std::string_view name, std::string parametersJson) {
-    JournalRow row;
-    row.Time = JournalNow();
-    row.Service = service;
-    row.Name = name;
-    row.Parameters = std::move(parametersJson);
+    JournalRow row = NewRow(service, name, std::move(parametersJson));
     queue_.push_back(std::move(row));
     ++queuedSerial_;
     Flush();
