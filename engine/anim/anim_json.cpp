@@ -257,7 +257,7 @@ json ReadJsonFile(const std::string& path) {
     if (auto problem = engine::JsonNestingProblem(content); !problem.empty()) Fail(path, "refused: " + problem);
     try {
         return json::parse(content);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past double's range
         Fail(path, fmt::format("not valid JSON ({})", e.what()));
     }
 }

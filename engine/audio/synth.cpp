@@ -400,7 +400,7 @@ AudioClip LoadClipFile(const std::string& path, int sampleRate) {
     json def;
     try {
         def = json::parse(content);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past double's range
         throw AudioDefinitionError(path + ": not valid JSON (" + e.what() + ")");
     }
     try {

@@ -87,7 +87,7 @@ InputScript ParseInputScript(std::string_view text) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past double's range
         throw std::runtime_error(std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_array()) throw std::runtime_error("an input script is a JSON array of events");

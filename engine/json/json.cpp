@@ -96,7 +96,7 @@ Json Parse(std::string_view text) {
         throw JsonError("the text is refused: " + problem);
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number past double's range
         throw JsonError(std::string("the text is not valid JSON: ") + e.what());
     }
 }

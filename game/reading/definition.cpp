@@ -49,7 +49,7 @@ DataFile DataFile::FromText(const std::string& text, const std::string& name) {
         throw DataError(name + ": refused: " + problem);
     try {
         file.document = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {  // a syntax error, or a number past double's range
         throw DataError(name + ": invalid JSON: " + e.what());
     }
     return file;

@@ -70,7 +70,7 @@ Json JsonNode::ParseFile(const std::string& path, const std::string& displayName
         throw DataError(displayName + ": refused: " + problem);
     try {
         return Json::parse(content);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number past double's range
         // e.what() starts with the library's own tag; the rest says where and what was expected.
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);

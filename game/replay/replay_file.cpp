@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/json/json.h"
 #include "engine/storage/kv_store.h"
 #include "game/battle/battle_model.h"
@@ -120,10 +121,12 @@ void WriteReplayFile(const ReplayFile& file, const std::string& path) {
 }
 
 ReplayFile ParseReplayFile(std::string_view text) {
+    // A replay may come from anyone: its depth is checked before anything recursive reads it.
+    if (auto problem = engine::JsonNestingProblem(text); !problem.empty()) throw ReplayError("refused: " + problem);
     engine::Json doc;
     try {
         doc = engine::Json::parse(text);
-    } catch (const engine::Json::parse_error& e) {
+    } catch (const engine::Json::exception& e) {  // a syntax error, or a number past double's range
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
         throw ReplayError("not valid JSON: " + what);

@@ -544,6 +544,26 @@ TEST(AuthoredDataRefusal, AnOversizedOrDeeplyNestedFileIsRefusedNamingIt) {
     }
 }
 
+// A number past what a double holds is not JSON the game can read: refused naming the file, like any
+// other syntax error, where it used to stop the start with the JSON library's own words.
+TEST(AuthoredDataRefusal, ANumberPastTheDoubleRangeIsRefusedNamingItsFile) {
+    ShippedDataCopy d;
+    const std::string path = d.NameOf("battle_scene.json");
+    std::string text;
+    {
+        std::ifstream in(path);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = text.find("\"playerMaxHp\"");
+    ASSERT_NE(at, std::string::npos);
+    const size_t value = text.find(':', at) + 1, end = text.find_first_of(",}\n", value);
+    text.replace(value, end - value, " 1e400");
+    std::ofstream(path, std::ios::trunc) << text;
+    const std::string error = BattleDataRefusal(d);
+    EXPECT_EQ(error.rfind(path + ": invalid JSON: ", 0), 0u) << error;
+    EXPECT_NE(error.find("1e400"), std::string::npos) << error;
+}
+
 // The shipped files are far below the size refused, so the limit never meets real data.
 TEST(AuthoredDataRefusal, EveryShippedFileIsFarBelowTheSizeLimit) {
     for (const auto& entry : fs::recursive_directory_iterator(game::DefaultDataDirectory())) {

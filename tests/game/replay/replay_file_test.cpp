@@ -113,6 +113,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedSayingWhatIsWrong) {
         {replaced("\"formatVersion\":1", "\"formatVersion\":9"), "format 9"},
         {replaced("\"seed\":4000000000", "\"seed\":-1"), "\"seed\""},
         {replaced("\"seed\":4000000000", "\"seed\":99999999999999999999"), "\"seed\""},
+        {replaced("\"seed\":4000000000", "\"seed\":1e400"), "not valid JSON"},
+        {"{\"input\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nests 100001 levels deep"},
         {replaced("\"stage\":\"2\"", "\"stage\":2"), "\"stage\""},
         {replaced("\"frames\":3", "\"frames\":4"), "frameDeltas"},
         {replaced("\"autoplay\":true", "\"autoplay\":1"), "\"autoplay\""},

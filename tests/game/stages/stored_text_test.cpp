@@ -162,6 +162,16 @@ TEST_F(StoredText, TextNestedTooDeepIsKeptAsideAndPlayGoesOn) {
     EXPECT_EQ(NewRun().Stages, (std::vector<StageClearInfo>{{55, 0, 0, 0, 0}}));
 }
 
+TEST_F(StoredText, ANumberPastTheDoubleRangeIsKeptAsideAndPlayGoesOn) {
+    const std::string text = R"({"Stages":[{"HpPercent":1e400}]})";
+    store->SetString(kTextKey, text);
+    ErrorLog errors;
+    EXPECT_TRUE(NewRun().Stages.empty());
+    EXPECT_TRUE(store->GetString(kTextBackup) == text);
+    Storage::StageClear(0, {55, 0, 0, 0, 0});
+    EXPECT_EQ(NewRun().Stages, (std::vector<StageClearInfo>{{55, 0, 0, 0, 0}}));
+}
+
 TEST_F(StoredText, AHugeDamagedTextGrowsNeitherTheStoreNorTheLogFromLaunchToLaunch) {
     const std::string huge = "{\"Stages\":[{\"HpPercent\":\"" + std::string(10 << 20, 'x') + "\"}]}";
     store->SetString(kTextKey, huge);
