@@ -360,6 +360,22 @@ struct DefinitionOf<BulletTemplate> {
             Member{"Visual", &T::Visual},
             Member{"Components", &T::Components}.Required().Expect("a list of behaviour components").AtMostItems(32)};
     }
+    // A shot with nothing that hits never hurts a monster; one with nothing that ends it flies on for
+    // ever, and every turn adds more.
+    static void Check(BulletTemplate& t, const Place& place, Loader&) {
+        auto has = [&t](std::initializer_list<std::string_view> types) {
+            for (const BulletTemplate::Part& part : t.Components)
+                for (std::string_view type : types)
+                    if (part.Type == type) return true;
+            return false;
+        };
+        if (!has({"BulletAttackBasic", "BulletAttackChain", "BulletAttackOnlyTaget"}))
+            place.Refuse("Components", "no component that hits (BulletAttackBasic, BulletAttackChain or "
+                                       "BulletAttackOnlyTaget); the shot could never hurt a monster");
+        if (!has({"BulletDuration", "BulletMaxDistance", "BulletMoveToPosition"}))
+            place.Refuse("Components", "no component that ends the shot (BulletDuration, BulletMaxDistance or "
+                                       "BulletMoveToPosition); a shot that misses would fly for ever");
+    }
 };
 
 template <>

@@ -1,5 +1,6 @@
 #include "game/data/monster_data_loader.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 
 #include "game/reading/data_root.h"
@@ -74,6 +75,17 @@ struct AreaFile {
                 100),
             Member{"initialChanceValue", &A::initialChanceValue}.Required().Between(1, kMaxChance).Expect(
                 "a chance of at least 1 (each box's weight at a wave's start)")};
+    }
+    // A monster spawned off the battle board never walks into sight, and the stage never ends.
+    static void Check(AreaFile& a, const data::Place& place, data::Loader&) {
+        const BoardRect& b = a.BattleBoard;
+        for (size_t i = 0; i < a.SpawnBoxes.size(); ++i) {
+            const engine::Vec2 c = a.SpawnBoxes[i].Center;
+            if (c.x < b.xMin || c.x > b.xMax || c.y < b.yMin || c.y > b.yMax)
+                data::Place(place.Item("SpawnBoxes", i))
+                    .Fail("Center", fmt::format("a point on the battle board (x {} to {}, y {} to {})", b.xMin, b.xMax,
+                                                b.yMin, b.yMax));
+        }
     }
     BattleAreaData Area() const {
         BattleAreaData a;

@@ -40,7 +40,10 @@ std::string Describe(const Json& value) {
         case Json::value_t::object:
             return "an object";
         case Json::value_t::array:
-            return "a list";
+            // A short list reads best as itself; a long one would drown the message.
+            if (value.empty()) return "an empty list";
+            if (std::string text = value.dump(); text.size() <= 40) return text;
+            return "a list of " + std::to_string(value.size());
         case Json::value_t::string:
             return "the text " + Shorten(value.dump());
         case Json::value_t::boolean:

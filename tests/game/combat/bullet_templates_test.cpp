@@ -209,10 +209,12 @@ TEST_P(BulletTemplateErrors, NameTheFileThePlaceAndTheProblem) {
     }
 }
 
+// What every shot needs besides: something that hits and something that ends it.
+#define HIT_AND_END "{\"Type\": \"BulletAttackBasic\", \"MaxCount\": 1}, {\"Type\": \"BulletDuration\", \"Duration\": 4}"
 #define SHOT(components)                                                                              \
     "{\"Projectiles\": [{\"Id\": \"A\", \"Color\": \"Blue\", \"DamageMultiplier\": 1, \"Speed\": 5, " \
     "\"Size\": 0.2, "                                                                                 \
-    "\"Components\": [" components "]}], \"ColorProjectiles\": {}}"
+    "\"Components\": [" components ", " HIT_AND_END "]}], \"ColorProjectiles\": {}}"
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, BulletTemplateErrors,
@@ -225,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SplitIntoANonProjectile",
             "{\"Projectiles\": [{\"Id\": \"A\", \"Color\": \"Blue\", \"DamageMultiplier\": 1, \"Speed\": 5, "
             "\"Size\": 0.2, \"Components\": [{\"Type\": \"BulletSpawnBulletWhenAttack\", \"Bullets\": "
-            "[{\"Angle\": 10, \"Bullet\": \"Fx\"}]}]}], \"Effects\": [{\"Id\": \"Fx\", \"Lifetime\": 1}], "
+            "[{\"Angle\": 10, \"Bullet\": \"Fx\"}]}, " HIT_AND_END "]}], \"Effects\": [{\"Id\": \"Fx\", \"Lifetime\": 1}], "
             "\"ColorProjectiles\": {}}",
             "\"Fx\" is not a projectile template"},
         BadData{"MemberOfAnotherComponent", SHOT("{\"Type\": \"BulletMoveToTarget\", \"MaxCount\": 2}"),
@@ -238,16 +240,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{
             "WrongColourForTheAttack",
             "{\"Projectiles\": [{\"Id\": \"A\", \"Color\": \"Blue\", \"DamageMultiplier\": 1, \"Speed\": 5, "
-            "\"Size\": 0.2, \"Components\": []}], \"ColorProjectiles\": {\"Green\": \"A\"}}",
+            "\"Size\": 0.2, \"Components\": [" HIT_AND_END "]}], \"ColorProjectiles\": {\"Green\": \"A\"}}",
             "\"A\" is a Blue projectile, not Green"},
         BadData{"DuplicateName",
                 "{\"Projectiles\": [{\"Id\": \"A\", \"Color\": \"Blue\", \"DamageMultiplier\": 1, \"Speed\": 5, "
-                "\"Size\": 0.2, \"Components\": []}], \"Effects\": [{\"Id\": \"X\", \"Lifetime\": 1}, "
+                "\"Size\": 0.2, \"Components\": [" HIT_AND_END "]}], \"Effects\": [{\"Id\": \"X\", \"Lifetime\": 1}, "
                 "{\"Id\": \"X\", \"Lifetime\": 1}], \"ColorProjectiles\": {}}",
                 "used twice"},
         BadData{"NotJson", "{\"Projectiles\": [", "invalid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef SHOT
+#undef HIT_AND_END
 
 }  // namespace
