@@ -152,24 +152,22 @@ TEST_F(StoredText, RecordsThatReadAreKeptInTheirPlaces) {
     }
 }
 
-TEST_F(StoredText, TextNestedTooDeepIsKeptAsideAndPlayGoesOn) {
-    const std::string deep = "{\"Stages\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    store->SetString(kTextKey, deep);
-    ErrorLog errors;
-    EXPECT_TRUE(NewRun().Stages.empty());
-    EXPECT_TRUE(store->GetString(kTextBackup) == deep);
-    Storage::StageClear(0, {55, 0, 0, 0, 0});
-    EXPECT_EQ(NewRun().Stages, (std::vector<StageClearInfo>{{55, 0, 0, 0, 0}}));
-}
-
-TEST_F(StoredText, ANumberPastTheDoubleRangeIsKeptAsideAndPlayGoesOn) {
-    const std::string text = R"({"Stages":[{"HpPercent":1e400}]})";
-    store->SetString(kTextKey, text);
-    ErrorLog errors;
-    EXPECT_TRUE(NewRun().Stages.empty());
-    EXPECT_TRUE(store->GetString(kTextBackup) == text);
-    Storage::StageClear(0, {55, 0, 0, 0, 0});
-    EXPECT_EQ(NewRun().Stages, (std::vector<StageClearInfo>{{55, 0, 0, 0, 0}}));
+// Text no JSON reader may take: nested past the limit, or a number past a double's range.
+TEST_F(StoredText, TextTooDeepOrWithANumberPastAnyDoubleIsKeptAsideAndPlayGoesOn) {
+    const std::string cases[] = {
+        "{\"Stages\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        R"({"Stages":[{"HpPercent":1e400}]})",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        store->DeleteKey(kTextBackup);
+        store->SetString(kTextKey, text);
+        ErrorLog errors;
+        EXPECT_TRUE(NewRun().Stages.empty());
+        EXPECT_TRUE(store->GetString(kTextBackup) == text);
+        Storage::StageClear(0, {55, 0, 0, 0, 0});
+        EXPECT_EQ(NewRun().Stages, (std::vector<StageClearInfo>{{55, 0, 0, 0, 0}}));
+    }
 }
 
 TEST_F(StoredText, AHugeDamagedTextGrowsNeitherTheStoreNorTheLogFromLaunchToLaunch) {
