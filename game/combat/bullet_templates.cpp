@@ -1,5 +1,7 @@
 #include "game/combat/bullet_templates.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/core/engine.h"
@@ -339,6 +341,15 @@ struct CustomValue<BulletTemplate::Part> {
         const BulletComponentReader* reader = BulletComponentTypes().Find(out.Type);
         if (!reader) type.Fail(choices);
         out.Add = (*reader)(loader, node);
+        // What it spawns, for the check that no shot spawns itself again down the line (the
+        // members were read and checked by its own definition just now).
+        const nlohmann::ordered_json& raw = node.Value();
+        for (const char* member : {"obj", "spawnBullet"})
+            if (auto it = raw.find(member); it != raw.end() && it->is_string()) out.Spawns.push_back(it->get<std::string>());
+        if (auto it = raw.find("Bullets"); it != raw.end() && it->is_array())
+            for (const nlohmann::ordered_json& b : *it)
+                if (auto name = b.find("Bullet"); name != b.end() && name->is_string())
+                    out.Spawns.push_back(name->get<std::string>());
     }
 };
 
@@ -437,6 +448,40 @@ const data::NameTable<BulletComponentReader>& BulletComponentTypes() {
 
 namespace {
 
+// A shot that spawns itself, directly or through the shots it spawns, makes more with every hit or
+// bounce: a few turns of it and the battle drowns.
+void RefuseSpawnCycles(const std::vector<BulletTemplate>& shots, const data::JsonNode& root) {
+    auto indexOf = [&shots](const std::string& id) {
+        for (size_t i = 0; i < shots.size(); ++i)
+            if (shots[i].Id == id) return int(i);
+        return -1;
+    };
+    enum class Mark { New, Open, Done };
+    std::vector<Mark> marks(shots.size(), Mark::New);
+    std::vector<std::string> path;
+    std::function<void(size_t)> visit = [&](size_t i) {
+        marks[i] = Mark::Open;
+        path.push_back(shots[i].Id);
+        for (const BulletTemplate::Part& part : shots[i].Components)
+            for (const std::string& spawned : part.Spawns) {
+                const int j = indexOf(spawned);
+                if (j < 0 || marks[size_t(j)] == Mark::Done) continue;
+                if (marks[size_t(j)] == Mark::Open) {
+                    std::string loop;
+                    for (auto it = std::find(path.begin(), path.end(), spawned); it != path.end(); ++it) loop += *it + " -> ";
+                    data::Place(data::Place(root).Item("Projectiles", size_t(j)))
+                        .Refuse("Components", "\"" + spawned + "\" spawns itself again (" + loop + spawned +
+                                                  "): every copy would make more without end");
+                }
+                visit(size_t(j));
+            }
+        path.pop_back();
+        marks[i] = Mark::Done;
+    };
+    for (size_t i = 0; i < shots.size(); ++i)
+        if (marks[i] == Mark::New) visit(i);
+}
+
 BulletTemplateSet ReadSet(const data::DataFile& file, const std::string& assetsDirectory) {
     using namespace bullet_defs;
     data::Loader loader;
@@ -452,6 +497,8 @@ BulletTemplateSet ReadSet(const data::DataFile& file, const std::string& assetsD
     gather(read.Explosions);
     gather(read.Effects);
     loader.CheckReferences();
+
+    RefuseSpawnCycles(read.Projectiles, file.Root());
 
     BulletTemplateSet set;
     set.Projectiles = std::move(read.Projectiles);

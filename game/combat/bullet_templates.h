@@ -51,6 +51,7 @@ struct BulletTemplate {
     struct Part {
         std::string Type;
         std::function<void(engine::Object&)> Add;
+        std::vector<std::string> Spawns;  // the templates it makes copies of
     };
     std::vector<Part> Components;
 

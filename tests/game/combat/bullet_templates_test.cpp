@@ -247,6 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Size\": 0.2, \"Components\": [" HIT_AND_END "]}], \"Effects\": [{\"Id\": \"X\", \"Lifetime\": 1}, "
                 "{\"Id\": \"X\", \"Lifetime\": 1}], \"ColorProjectiles\": {}}",
                 "used twice"},
+        BadData{"SplitIntoItself",
+                SHOT("{\"Type\": \"BulletSpawnBulletWhenAttack\", \"Bullets\": [{\"Angle\": 10, \"Bullet\": \"A\"}]}"),
+                "\"A\" spawns itself again (A -> A)"},
+        BadData{
+            "BounceIntoASplitIntoTheBounce",
+            "{\"Projectiles\": [{\"Id\": \"A\", \"Color\": \"Blue\", \"DamageMultiplier\": 1, \"Speed\": 5, "
+            "\"Size\": 0.2, \"Components\": [{\"Type\": \"BulletSpawnBulletWhenReflect\", \"spawnBullet\": \"B\"}, "
+            HIT_AND_END "]}, {\"Id\": \"B\", \"Color\": \"Blue\", \"DamageMultiplier\": 1, \"Speed\": 5, "
+            "\"Size\": 0.2, \"Components\": [{\"Type\": \"BulletSpawnBulletWhenAttack\", \"Bullets\": "
+            "[{\"Angle\": 10, \"Bullet\": \"A\"}]}, " HIT_AND_END "]}], \"ColorProjectiles\": {}}",
+            "\"A\" spawns itself again (A -> B -> A)"},
         BadData{"NotJson", "{\"Projectiles\": [", "invalid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
