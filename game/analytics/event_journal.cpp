@@ -1,9 +1,8 @@
 #include "game/analytics/event_journal.h"
 
-#include <cstdio>
-
 #include "engine/core/engine.h"
 #include "engine/storage/journal_store.h"
+#include "game/analytics/json_text.h"
 
 namespace game {
 
@@ -13,28 +12,6 @@ namespace {
 std::string EventJournalMessage(const engine::JournalStoreError& e) {
     const std::string text = e.what();
     return text.rfind("the journal ", 0) == 0 ? "the event " + text.substr(4) : text;
-}
-
-void JournalJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
 }
 
 double JournalNow() {
@@ -57,7 +34,7 @@ std::string EventJournal::ParametersJson(const std::vector<AnalyticsParameter>& 
     std::string out = "{";
     for (const AnalyticsParameter& p : parameters) {
         if (out.size() > 1) out += ',';
-        JournalJsonString(out, p.Name);
+        AppendJsonString(out, p.Name);
         out += ':';
         std::visit(
             [&out](const auto& v) {
@@ -67,7 +44,7 @@ std::string EventJournal::ParametersJson(const std::vector<AnalyticsParameter>& 
                 else if constexpr (std::is_same_v<V, int>)
                     out += std::to_string(v);
                 else
-                    JournalJsonString(out, v);
+                    AppendJsonString(out, v);
             },
             p.Value);
     }
@@ -233,7 +210,7 @@ void JournalAnalyticsReporter::Report(const std::string& eventName, const std::v
 
 void JournalAttributionTracker::TrackEvent(const std::string& token) {
     std::string params = "{\"token\":";
-    JournalJsonString(params, token);
+    AppendJsonString(params, token);
     params += '}';
     journal_->Append("attribution", "track", std::move(params));
 }

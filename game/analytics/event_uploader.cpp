@@ -5,29 +5,9 @@
 #include <mutex>
 
 #include "engine/net/http_post.h"
+#include "game/analytics/json_text.h"
 
 namespace game {
-
-namespace {
-
-void UploaderJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
 
 std::string CollectorUrl(const std::string& configured) {
     if (const char* env = std::getenv("CHAINPAW_ANALYTICS_URL"); env && *env) return env;
@@ -38,7 +18,7 @@ std::string EventUploader::BatchJson(const std::vector<JournalRow>& rows, const 
     std::string out = "{\"batch\":\"";
     if (!rows.empty()) out += std::to_string(rows.front().Id) + "-" + std::to_string(rows.back().Id);
     out += "\",\"source\":";
-    UploaderJsonString(out, source);
+    AppendJsonString(out, source);
     out += ",\"events\":[";
     for (size_t i = 0; i < rows.size(); ++i) {
         const JournalRow& r = rows[i];
@@ -46,9 +26,9 @@ std::string EventUploader::BatchJson(const std::vector<JournalRow>& rows, const 
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", r.Time);
         out += "{\"id\":" + std::to_string(r.Id) + ",\"time\":" + time + ",\"service\":";
-        UploaderJsonString(out, r.Service);
+        AppendJsonString(out, r.Service);
         out += ",\"name\":";
-        UploaderJsonString(out, r.Name);
+        AppendJsonString(out, r.Name);
         // Stored as JSON by the journal itself.
         out += ",\"params\":" + (r.Parameters.empty() ? std::string("{}") : r.Parameters) + "}";
     }
