@@ -70,13 +70,20 @@ TEST(ForgivingTouch, APressInTheGapTakesTheNearestCellWithinTheSlack) {
     }
 }
 
-TEST(ForgivingTouch, AFingerHeldThroughADestructionStartsItsChainOnceTheBoardIsIdle) {
-    Board b;
+// A chain of two blues tapped away, so the board is busy destroying it; returns a green cell apart
+// from it for the next press.
+Cell& BusyWithAChain(Board& b) {
     b.ToPlayerPhase();
     Cell& first = b.Place(CellColor::Blue, {-1.0f, -4.0f});
     b.Place(CellColor::Blue, {0.0f, -4.0f});
     Cell& later = b.Place(CellColor::Green, {3.0f, -4.0f});
     b.Tap(first.Position());
+    return later;
+}
+
+TEST(ForgivingTouch, AFingerHeldThroughADestructionStartsItsChainOnceTheBoardIsIdle) {
+    Board b;
+    Cell& later = BusyWithAChain(b);
     ASSERT_EQ(b.State(), State::DestroyChain);
 
     b.Press(later.Position());
@@ -94,11 +101,7 @@ TEST(ForgivingTouch, AFingerHeldThroughADestructionStartsItsChainOnceTheBoardIsI
 
 TEST(ForgivingTouch, APressLiftedWhileTheBoardIsBusyDipsTheCellAndSpendsNothing) {
     Board b;
-    b.ToPlayerPhase();
-    Cell& first = b.Place(CellColor::Blue, {-1.0f, -4.0f});
-    b.Place(CellColor::Blue, {0.0f, -4.0f});
-    Cell& later = b.Place(CellColor::Green, {3.0f, -4.0f});
-    b.Tap(first.Position());
+    Cell& later = BusyWithAChain(b);
     ASSERT_EQ(b.State(), State::DestroyChain);
 
     QuickTap(b, later.Position());
